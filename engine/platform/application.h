@@ -1,0 +1,64 @@
+#pragma once
+// What the application asks of the platform: links, screen sleep, screenshots, quitting, the
+// platform's name, the user's data folder and preferred languages.
+//
+//   PlatformBackend   the contract a backend fills in (headless records, SDL does it for real)
+//   NullPlatform      a quiet stand-in used when an engine is made without a backend
+//   Application       shorthands on the current engine: Quit, platform, OpenURL, …
+//   Screen            sleep time-out (SleepTimeout::NeverSleep = -1)
+//   IsAllowedLink     the links that may be opened: https, and file links inside the resources
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class PlatformBackend {
+public:
+    virtual ~PlatformBackend() = default;
+    /// "Linux", "Windows", "macOS", "Android", "iOS", …
+    virtual std::string PlatformName() const = 0;
+    virtual std::string DataDir() const = 0;
+    virtual std::vector<std::string> PreferredLocales() const { return {}; }
+    virtual bool OpenUrl(const std::string& url) = 0;
+    virtual void SetScreenSleepTimeout(int timeout) = 0;
+    /// Saves the next drawn frame as a PNG; false when it cannot.
+    virtual bool SaveScreenshot(const std::string& file) = 0;
+    /// Android: put the application in the background without quitting.
+    virtual bool MoveTaskToBack() { return false; }
+};
+
+class NullPlatform : public PlatformBackend {
+public:
+    std::string PlatformName() const override { return "Headless"; }
+    std::string DataDir() const override { return {}; }
+    bool OpenUrl(const std::string&) override { return false; }
+    void SetScreenSleepTimeout(int) override {}
+    bool SaveScreenshot(const std::string&) override { return false; }
+};
+
+/// True for https links, and file links that point inside `resourcesRoot`.
+bool IsAllowedLink(const std::string& url, const std::string& resourcesRoot);
+
+struct Application {
+    static void Quit();
+    static std::string platform();
+    static bool isAndroid() { return platform() == "Android"; }
+    /// Opens the link in the system browser when it is allowed; refuses with a warning otherwise.
+    static bool OpenURL(const std::string& url);
+    /// The folder of stored settings and other user data ("" when none).
+    static std::string dataPath();
+    static bool CaptureScreenshot(const std::string& fileName);
+    static bool MoveTaskToBack();
+};
+
+struct SleepTimeout {
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+};
+
+struct Screen {
+    static void SetSleepTimeout(int timeout);
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// The application's scenes and object templates, built in code.
+
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace scenes {
+
+struct SceneOptions {
+    bool edition3d = false;  ///< the 3D edition of the main scene
+};
+
+/// Registers every scene and template with the engine. The first scene is FirstScene().
+void RegisterScenes(engine::Engine& engine, const SceneOptions& options);
+const char* FirstScene();
+
+}  // namespace scenes
