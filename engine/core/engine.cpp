@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/audio/headless_audio.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -28,6 +29,13 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         ownPlatform_ = std::make_unique<NullPlatform>();
         platform_ = ownPlatform_.get();
     }
+    if (config_.audio) {
+        audio_ = config_.audio;
+    } else {
+        ownAudio_ = MakeHeadlessAudio();
+        audio_ = ownAudio_.get();
+    }
+    screenSize_ = config_.screenSize;
     resources_.SetRoot(ResolveResourcesDir(config_.resourcesDir));
     std::string dataDir = config_.dataDir.empty() ? platform_->DataDir() : config_.dataDir;
     settings_ = std::make_unique<Settings>(dataDir);
@@ -89,11 +97,18 @@ void Engine::Step(float frameSeconds) {
 
     // 5. Routines.
     routines_.Resume(time_.deltaTime);
+    audio_->Advance(frameSeconds);
 
     // 6. End of frame.
     ProcessDestroyQueue();
     ActivatePendingScene();
     CompactComponents();
+}
+
+void Engine::SetScreenSize(glm::ivec2 pixels) {
+    if (pixels.x <= 0 || pixels.y <= 0 || pixels == screenSize_) return;
+    screenSize_ = pixels;
+    MarkVisualChange();
 }
 
 void Engine::Quit() {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/component.h"
 #include "engine/core/frame_time.h"
 #include "engine/core/game_object.h"
@@ -57,6 +58,8 @@ struct EngineConfig {
     std::string dataDir;       ///< user data folder (settings); empty = the platform's
     std::string language;      ///< language asked for on the command line; empty = automatic
     PlatformBackend* platform = nullptr;  ///< not owned; nullptr = a quiet built-in one
+    AudioDevice* audio = nullptr;         ///< not owned; nullptr = a headless device
+    glm::ivec2 screenSize{1080, 1920};    ///< pixels; the backend keeps it current
 };
 
 class Engine {
@@ -85,6 +88,9 @@ public:
     Settings& settings() { return *settings_; }
     Localization& localization() { return localization_; }
     PlatformBackend& platform() { return *platform_; }
+    AudioDevice& audio() { return *audio_; }
+    glm::ivec2 screenSize() const { return screenSize_; }
+    void SetScreenSize(glm::ivec2 pixels);
 
     // Scenes ---------------------------------------------------------------------------------
     void RegisterScene(const std::string& name, SceneBuilder builder);
@@ -171,6 +177,9 @@ private:
     Localization localization_;
     std::unique_ptr<PlatformBackend> ownPlatform_;
     PlatformBackend* platform_ = nullptr;
+    std::unique_ptr<AudioDevice> ownAudio_;
+    AudioDevice* audio_ = nullptr;
+    glm::ivec2 screenSize_{1080, 1920};
 
     std::map<std::string, SceneBuilder> builders_;
     std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes; scenes_[0] is the survivors'

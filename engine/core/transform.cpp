@@ -19,20 +19,30 @@ glm::quat EulerDegrees(const glm::vec3& d) {
            glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
+bool InversePoint2D(const glm::mat4& m, glm::vec2 p, glm::vec2& local) {
+    const glm::mat2 a{glm::vec2(m[0]), glm::vec2(m[1])};
+    if (glm::determinant(a) == 0.0f) return false;
+    local = glm::inverse(a) * (p - glm::vec2(m[3]));
+    return true;
+}
+
 Transform* Transform::parent() const {
     GameObject* p = owner_.parent();
     return p ? &p->transform() : nullptr;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;  // the layout pass writes every frame; unchanged is not a change
     localPosition_ = p;
     Changed();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
+    if (q == localRotation_) return;
     localRotation_ = q;
     Changed();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     Changed();
 }

@@ -50,6 +50,10 @@ private:
     glm::vec3 localScale_{1.0f};
 };
 
+/// The x-y point in the space of matrix `m` that it maps onto `p` (its 2D part inverted);
+/// false when that part is degenerate (a scale of 0).
+bool InversePoint2D(const glm::mat4& m, glm::vec2 p, glm::vec2& local);
+
 /// Quaternion of Euler angles in degrees, in the z, x, y order used throughout the engine.
 glm::quat EulerDegrees(const glm::vec3& degrees);
 

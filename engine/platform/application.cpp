@@ -72,5 +72,7 @@ bool Application::CaptureScreenshot(const std::string& fileName) {
 bool Application::MoveTaskToBack() { return Engine::Current().platform().MoveTaskToBack(); }
 
 void Screen::SetSleepTimeout(int timeout) { Engine::Current().platform().SetScreenSleepTimeout(timeout); }
+int Screen::width() { return Engine::Current().screenSize().x; }
+int Screen::height() { return Engine::Current().screenSize().y; }
 
 }  // namespace engine

@@ -59,6 +59,9 @@ struct SleepTimeout {
 
 struct Screen {
     static void SetSleepTimeout(int timeout);
+    /// The window (or headless frame) size in pixels.
+    static int width();
+    static int height();
 };
 
 }  // namespace engine

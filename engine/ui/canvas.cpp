@@ -1,0 +1,83 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/ui/layout.h"
+
+namespace engine {
+
+void Canvas::Awake() {
+    if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+}
+
+float Canvas::scaleFactor() const {
+    const glm::vec2 screen(Engine::Current().screenSize());
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+}
+
+glm::vec2 Canvas::canvasSize() const { return glm::vec2(Engine::Current().screenSize()) / scaleFactor(); }
+
+glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screen) const {
+    return (screen - glm::vec2(Engine::Current().screenSize()) * 0.5f) / scaleFactor();
+}
+
+glm::vec2 Canvas::CanvasToScreen(glm::vec2 p) const {
+    return p * scaleFactor() + glm::vec2(Engine::Current().screenSize()) * 0.5f;
+}
+
+namespace {
+
+void LayoutSubtree(GameObject& go) {
+    if (!go.activeSelf()) return;
+    if (auto* group = go.GetComponent<HorizontalLayoutGroup>()) group->Arrange();
+    for (auto& child : go.children()) {
+        if (auto* rt = child->GetComponent<RectTransform>()) rt->ApplyLayout();
+        LayoutSubtree(*child);
+    }
+    // After the subtree: the content's size is known now.
+    if (auto* scroll = go.GetComponent<ScrollRect>()) scroll->Clamp();
+}
+
+bool IsRootCanvas(const Canvas& c) {
+    const GameObject* p = c.gameObject().parent();
+    return !p || !p->GetComponentInParent<Canvas>();
+}
+
+}  // namespace
+
+void Canvas::Layout() {
+    auto* rt = GetComponent<RectTransform>();
+    if (rt) {
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetSizeDelta(canvasSize());
+    }
+    Transform& t = transform();
+    const Camera* cam = worldCamera.get();
+    if (renderMode == RenderMode::ScreenSpaceCamera && cam && cam->orthographic) {
+        // Fill the camera's view: canvas units scaled to world units, centred on the camera.
+        const float k = 2.0f * cam->orthographicSize / canvasSize().y;
+        const glm::vec3 cp = cam->transform().position();
+        t.SetPosition({cp.x, cp.y, cp.z + 10.0f});
+        t.SetLocalScale({k, k, k});
+    } else {
+        t.SetLocalPosition({0, 0, 0});
+        t.SetLocalScale({1, 1, 1});
+    }
+    LayoutSubtree(gameObject());
+}
+
+std::vector<Canvas*> Canvas::AllCanvases() {
+    std::vector<Canvas*> all = Engine::Current().FindObjectsOfType<Canvas>();
+    std::erase_if(all, [](Canvas* c) { return !c->isActiveAndEnabled() || !IsRootCanvas(*c); });
+    std::stable_sort(all.begin(), all.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return all;
+}
+
+void Canvas::ForceUpdateCanvases() {
+    for (Canvas* c : AllCanvases()) c->Layout();
+}
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+#include "catalogue/catalogue_reader.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+std::string Describe(const json& value) {
+    std::string type = value.type_name();
+    if (value.is_object() || value.is_array() || value.is_null()) return type;
+    std::string shown = value.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+    return type + " " + shown;
+}
+
+// Walks a parsed document; the first fault stops the walk and is kept.
+class Reader {
+public:
+    explicit Reader(std::string_view document) : document_(document) {}
+
+    const std::string& Error() const { return error_; }
+
+    bool Fail(std::string path, std::string fault) {
+        error_ = CatalogueProblem{document_, std::move(path), std::move(fault)}.ToString();
+        return false;
+    }
+
+    bool Text(const json& object, const char* member, const std::string& path, std::string& field) {
+        auto it = object.find(member);
+        if (it == object.end() || it->is_null()) return true;
+        if (!it->is_string()) return Fail(path + "/" + member, "expected a string, found " + Describe(*it));
+        field = it->get<std::string>();
+        return true;
+    }
+
+    template <class T, class ReadRecord>
+    bool List(const json& object, const char* member, const std::string& path, std::vector<T>& field,
+              ReadRecord readRecord) {
+        auto it = object.find(member);
+        if (it == object.end() || it->is_null()) return true;
+        return Records(*it, path + "/" + member, field, readRecord);
+    }
+
+    // An array of objects, each read by readRecord(object, itsPath, record).
+    template <class T, class ReadRecord>
+    bool Records(const json& array, const std::string& path, std::vector<T>& records, ReadRecord readRecord) {
+        if (!array.is_array()) return Fail(path, "expected an array, found " + Describe(array));
+        records.reserve(array.size());
+        for (std::size_t i = 0; i < array.size(); ++i) {
+            const json& element = array[i];
+            std::string elementPath = path + "/" + std::to_string(i);
+            if (!element.is_object()) return Fail(elementPath, "expected an object, found " + Describe(element));
+            T record;
+            if (!readRecord(element, elementPath, record)) return false;
+            records.push_back(std::move(record));
+        }
+        return true;
+    }
+
+private:
+    std::string document_;
+    std::string error_;
+};
+
+bool ReadVariant(Reader& r, const json& o, const std::string& path, NoteVariants& v) {
+    return r.Text(o, "photoName", path, v.photoName) && r.Text(o, "holesIndexes", path, v.holesIndexes);
+}
+
+bool ReadNote(Reader& r, const json& o, const std::string& path, Note& note) {
+    auto variant = [&r](const json& e, const std::string& p, NoteVariants& v) { return ReadVariant(r, e, p, v); };
+    return r.Text(o, "noteName", path, note.name) && r.Text(o, "staffNoteName", path, note.staffNoteName) &&
+           r.List(o, "noteVariants", path, note.noteVariants, variant) &&
+           r.Text(o, "audioClipName", path, note.audioClipName) && r.Text(o, "midiNumber", path, note.midiNumber);
+}
+
+bool ReadFlute(Reader& r, const json& o, const std::string& path, Flute& flute) {
+    auto note = [&r](const json& e, const std::string& p, Note& n) { return ReadNote(r, e, p, n); };
+    return r.Text(o, "fluteName", path, flute.name) && r.Text(o, "fullName", path, flute.fullName) &&
+           r.List(o, "notesList", path, flute.notes, note);
+}
+
+bool ReadConvention(Reader& r, const json& o, const std::string& path, NamingConventionProperty& convention) {
+    auto item = [&r](const json& e, const std::string& p, NamingItem& i) {
+        return r.Text(e, "name", p, i.name) && r.Text(e, "nameByConvention", p, i.nameByConvention);
+    };
+    return r.Text(o, "namingConvention", path, convention.name) && r.List(o, "notes", path, convention.notes, item);
+}
+
+template <class T, class ReadRecord>
+CatalogueReadResult<T> ReadDocument(std::string_view text, std::string_view document, ReadRecord readRecord) {
+    CatalogueReadResult<T> result;
+    Reader reader(document);
+    json root;
+    try {
+        root = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        // nlohmann prefixes "[json.exception.parse_error.101] "; the rest names line and column.
+        std::string what = e.what();
+        if (auto end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos)
+            what = what.substr(end + 2);
+        reader.Fail("byte " + std::to_string(e.byte), "not valid JSON: " + what);
+        result.error = reader.Error();
+        return result;
+    } catch (const json::exception& e) {
+        reader.Fail("", std::string("not valid JSON: ") + e.what());
+        result.error = reader.Error();
+        return result;
+    }
+    auto read = [&reader, &readRecord](const json& o, const std::string& p, T& record) {
+        return readRecord(reader, o, p, record);
+    };
+    if (!reader.Records(root, "", result.records, read)) {
+        result.records.clear();
+        result.error = reader.Error();
+    }
+    return result;
+}
+
+ordered_json TextOrNull(const std::string& text) { return text.empty() ? ordered_json() : ordered_json(text); }
+
+template <class T, class WriteRecord>
+ordered_json ListOrNull(const std::vector<T>& records, WriteRecord writeRecord) {
+    if (records.empty()) return ordered_json();
+    ordered_json array = ordered_json::array();
+    for (const T& record : records) array.push_back(writeRecord(record));
+    return array;
+}
+
+ordered_json WriteVariant(const NoteVariants& v) {
+    ordered_json o;
+    o["photoName"] = TextOrNull(v.photoName);
+    o["holesIndexes"] = TextOrNull(v.holesIndexes);
+    return o;
+}
+
+ordered_json WriteNote(const Note& note) {
+    ordered_json o;
+    o["noteName"] = TextOrNull(note.name);
+    o["staffNoteName"] = TextOrNull(note.staffNoteName);
+    o["noteVariants"] = ListOrNull(note.noteVariants, WriteVariant);
+    o["audioClipName"] = TextOrNull(note.audioClipName);
+    o["midiNumber"] = TextOrNull(note.midiNumber);
+    return o;
+}
+
+ordered_json WriteFlute(const Flute& flute) {
+    ordered_json o;
+    o["fluteName"] = TextOrNull(flute.name);
+    o["fullName"] = TextOrNull(flute.fullName);
+    o["notesList"] = ListOrNull(flute.notes, WriteNote);
+    return o;
+}
+
+ordered_json WriteConvention(const NamingConventionProperty& convention) {
+    ordered_json o;
+    o["namingConvention"] = TextOrNull(convention.name);
+    o["notes"] = ListOrNull(convention.notes, [](const NamingItem& item) {
+        ordered_json i;
+        i["name"] = TextOrNull(item.name);
+        i["nameByConvention"] = TextOrNull(item.nameByConvention);
+        return i;
+    });
+    return o;
+}
+
+template <class T, class WriteRecord>
+std::string WriteDocument(const std::vector<T>& records, WriteRecord writeRecord) {
+    // The document itself is always an array, even an empty one.
+    ordered_json array = ordered_json::array();
+    for (const T& record : records) array.push_back(writeRecord(record));
+    // Text that is not UTF-8 is written with replacement characters rather than failing.
+    return array.dump(4, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace
+
+std::string CatalogueProblem::ToString() const {
+    return path.empty() ? document + ": " + fault : document + " " + path + ": " + fault;
+}
+
+CatalogueReadResult<Flute> ReadFlutes(std::string_view text, std::string_view document) {
+    return ReadDocument<Flute>(text, document, ReadFlute);
+}
+
+CatalogueReadResult<NamingConventionProperty> ReadNamingConventions(std::string_view text,
+                                                                    std::string_view document) {
+    return ReadDocument<NamingConventionProperty>(text, document, ReadConvention);
+}
+
+std::string WriteFlutes(const std::vector<Flute>& flutes) { return WriteDocument(flutes, WriteFlute); }
+
+std::string WriteNamingConventions(const std::vector<NamingConventionProperty>& conventions) {
+    return WriteDocument(conventions, WriteConvention);
+}

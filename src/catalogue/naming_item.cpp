@@ -1,0 +1,1 @@
+#include "catalogue/naming_item.h"

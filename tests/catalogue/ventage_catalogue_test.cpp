@@ -1,0 +1,115 @@
+// Runs the built ventage-catalogue tool as a user would.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string output;  // standard output and standard error
+};
+
+ToolRun RunTool(const std::string& arguments) {
+    ToolRun run;
+    std::string command = std::string("'") + VENTAGE_CATALOGUE_TOOL + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Enough of a long problem list to see what is wrong.
+std::string FirstLines(const std::string& text, int count = 5) {
+    std::size_t end = 0;
+    for (int i = 0; i < count && end != std::string::npos; ++i) end = text.find('\n', end + 1);
+    return end == std::string::npos ? text : text.substr(0, end + 1) + "...\n";
+}
+
+std::string Resources() {
+    const char* env = std::getenv("VENTAGE_RESOURCES");
+    return env && *env ? env : VENTAGE_DEFAULT_RESOURCES;
+}
+
+// A resources folder holding a copy of the shipped catalogue and nothing else.
+class CatalogueCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(folder_.Path().empty());
+        fs::create_directories(folder_.Path() / "Json");
+        for (const char* name : {"flutes_settings.json", "naming_conventions.json"})
+            fs::copy_file(fs::path(Resources()) / "Json" / name, folder_.Path() / "Json" / name);
+    }
+    std::string Dir() const { return "'" + folder_.Path().string() + "'"; }
+
+    ScratchFolder folder_;
+};
+
+// Also holds the sounds and photos, when those folders are there, to every name of the catalogue.
+TEST(VentageCatalogueTool, ShippedResourcesPass) {
+    ToolRun run = RunTool("check '" + Resources() + "'");
+    EXPECT_EQ(run.exitCode, 0) << FirstLines(run.output);
+    EXPECT_TRUE(run.output.starts_with("ok: ")) << FirstLines(run.output);
+}
+
+TEST_F(CatalogueCopy, ChecksClipsOnlyWhenTheSoundsFolderExists) {
+    ToolRun unchecked = RunTool("check " + Dir());
+    EXPECT_EQ(unchecked.exitCode, 0) << unchecked.output;
+    EXPECT_NE(unchecked.output.find("clips not checked"), std::string::npos) << unchecked.output;
+
+    fs::create_directories(folder_.Path() / "Sounds");
+    std::ofstream(folder_.Path() / "Sounds" / "whistled_d5.ogg") << "x";  // letter case does not matter
+    std::ofstream(folder_.Path() / "Sounds" / "WhistleD_E5.txt") << "x";  // not a sound
+    ToolRun checked = RunTool("check " + Dir());
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_EQ(checked.output.find("\"WhistleD_D5\""), std::string::npos) << checked.output;
+    EXPECT_NE(checked.output.find("flutes_settings.json /2/notesList/1/audioClipName: no sound clip \"WhistleD_D#5\""),
+              std::string::npos);
+    EXPECT_NE(checked.output.find("no sound clip \"WhistleD_E5\""), std::string::npos);
+    EXPECT_EQ(checked.output.find("photo"), std::string::npos);
+}
+
+TEST_F(CatalogueCopy, UnreadableDocumentIsOneProblemLine) {
+    std::ofstream(folder_.Path() / "Json" / "naming_conventions.json") << "[{\"namingConvention\": 1}]";
+    ToolRun run = RunTool("check " + Dir());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, (folder_.Path() / "Json" / "naming_conventions.json").string() +
+                              " /0/namingConvention: expected a string, found number 1\n");
+}
+
+TEST_F(CatalogueCopy, DumpPrintsOneLinePerRecord) {
+    ToolRun run = RunTool("check --dump " + Dir());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("flute /2 \"WhistleD\" \"Tin whistle in D\": 24 notes\n"), std::string::npos);
+    EXPECT_NE(run.output.find("variant /2/notesList/12/noteVariants/1 holes \"0 1 2 3 4 5\""), std::string::npos);
+    EXPECT_NE(run.output.find("name /0/notes/1 \"C#4\" = \"C#4 / Db4\"\n"), std::string::npos);
+}
+
+TEST(VentageCatalogueTool, BadUsageIsOneLineAndExitTwo) {
+    for (const char* arguments : {"", "list", "check --nope", "check a b"}) {
+        SCOPED_TRACE(arguments);
+        ToolRun run = RunTool(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    }
+    ToolRun help = RunTool("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.output.starts_with("usage: ventage-catalogue check")) << help.output;
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""Writes the instrument catalogue: resources/Json/flutes_settings.json and naming_conventions.json.
+
+The fingering table of the six-hole D whistle is held once, below; every other instrument of the
+catalogue uses the same finger patterns from its own lowest note (all holes closed), so only the
+sounding notes move. Run it after changing the table; `--check` only compares the committed files
+with what would be written (exit 1 when they differ).
+
+Fingering sources: the published whistle charts listed in shared/REFERENCES.md. Where those mark a
+fact as unconfirmed, the note is left out rather than taught wrongly (see LEFT_OUT).
+
+Standard library only.
+"""
+
+import argparse
+import json
+import os
+import sys
+
+HOLE_COUNT = 6  # hole 0 = top (left index finger) ... hole 5 = bottom (right ring finger)
+
+SHARP_NAMES = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
+
+# The D whistle's fingerings by semitones above the lowest note, main fingering first.
+# Each variant is (holes string, carries over to every key). The G# cross-fingering is known
+# not to work on every whistle of every key, so it is offered on the D whistle only.
+FINGERINGS = {
+    0: [("0 1 2 3 4 5", True)],                            # D
+    1: [("0 1 2 3 4 5h", True)],                           # D#
+    2: [("0 1 2 3 4", True)],                              # E
+    3: [("0 1 2 3 4h", True)],                             # F
+    4: [("0 1 2 3", True)],                                # F#
+    5: [("0 1 2", True)],                                  # G
+    6: [("0 1 2h", True), ("0 1 3 4", False)],             # G#: half hole, cross-fingered
+    7: [("0 1", True)],                                    # A
+    8: [("0 1h", True), ("0 2 3 4 5", True)],              # A#: half hole, cross-fingered (sharp)
+    9: [("0", True)],                                      # B
+    10: [("1 2", True), ("0h", True)],                     # C natural
+    11: [("", True)],                                      # C#: all holes open
+    12: [("1 2 3 4 5", True), ("0 1 2 3 4 5", True)],      # D: vented, and the "lazy" all-closed D
+    # Second octave: the first octave's patterns blown harder, semitones half-holed as there.
+    13: [("0 1 2 3 4 5h", True)],                          # D#
+    14: [("0 1 2 3 4", True)],                             # E
+    15: [("0 1 2 3 4h", True)],                            # F
+    16: [("0 1 2 3", True)],                               # F#
+    17: [("0 1 2", True)],                                 # G
+    18: [("0 1 2h", True)],                                # G#
+    19: [("0 1", True)],                                   # A
+    20: [("0 1h", True)],                                  # A#
+    21: [("0", True)],                                     # B
+    23: [("", True)],                                      # C#
+    # Third-octave D, fingered as the vented second-octave D. The sources give it with less
+    # certainty than the rest; it stays because the C# below it is a black piano key, which the
+    # keyboard hangs on the white key a semitone above.
+    24: [("1 2 3 4 5", True)],                             # D
+}
+
+# Notes the sources do not settle; the chromatic run skips them.
+LEFT_OUT = {
+    22: "second-octave C natural: the fingering varies from whistle to whistle",
+}
+
+# Staff: whistle music is written an octave below its sound (the D whistle's D5 sits on the D
+# just below the treble staff, D4). The low whistle and the wooden flute are written at pitch,
+# which puts their music on the same written notes as the D whistle's.
+WRITTEN_OCTAVE_BELOW = -12
+WRITTEN_AT_PITCH = 0
+
+# (fluteName, fullName, sounding MIDI number of the lowest note, staff transposition).
+# The tin whistle in D must stay third: the main scene starts on index 2.
+INSTRUMENTS = [
+    ("WhistleC", "Tin whistle in C", 72, WRITTEN_OCTAVE_BELOW),
+    ("WhistleBb", "Tin whistle in B\u266d", 70, WRITTEN_OCTAVE_BELOW),
+    ("WhistleD", "Tin whistle in D", 74, WRITTEN_OCTAVE_BELOW),
+    ("WhistleEb", "Tin whistle in E\u266d", 75, WRITTEN_OCTAVE_BELOW),
+    ("WhistleF", "Tin whistle in F", 77, WRITTEN_OCTAVE_BELOW),
+    ("WhistleG", "Tin whistle in G", 79, WRITTEN_OCTAVE_BELOW),
+    ("LowWhistleD", "Low whistle in D", 62, WRITTEN_AT_PITCH),
+    ("FluteD", "Wooden flute in D", 62, WRITTEN_AT_PITCH),
+]
+D_WHISTLE = "WhistleD"
+
+# The naming conventions cover C4..B7, every note the catalogue's instruments sound and then some.
+NAMING_RANGE = range(60, 108)
+
+
+def pitch_name(midi):
+    """Scientific pitch name with sharps, MIDI 60 = C4."""
+    return SHARP_NAMES[midi % 12] + str(midi // 12 - 1)
+
+
+def photo_name(holes):
+    """One picture per hole pattern: it shows the holes only, so instruments share it."""
+    return "Fingering_" + holes.replace(" ", "_") if holes else "Fingering_open"
+
+
+def check_holes(holes):
+    for token in holes.split(" ") if holes else []:
+        assert token and token[0].isdigit() and int(token[0]) < HOLE_COUNT, holes
+        assert len(token) == 1 or token[1:] == "h", holes
+
+
+def make_flutes():
+    assert not set(FINGERINGS) & set(LEFT_OUT)
+    flutes = []
+    for flute_name, full_name, lowest, staff_shift in INSTRUMENTS:
+        notes = []
+        for step in sorted(FINGERINGS):
+            midi = lowest + step
+            variants = []
+            for holes, everywhere in FINGERINGS[step]:
+                if not everywhere and flute_name != D_WHISTLE:
+                    continue
+                check_holes(holes)
+                variants.append({"photoName": photo_name(holes), "holesIndexes": holes})
+            notes.append({
+                "noteName": pitch_name(midi),
+                "staffNoteName": pitch_name(midi + staff_shift),
+                "noteVariants": variants,
+                "audioClipName": flute_name + "_" + pitch_name(midi),
+                "midiNumber": str(midi),
+            })
+        flutes.append({"fluteName": flute_name, "fullName": full_name, "notesList": notes})
+    return flutes
+
+
+def both(sharp, flat):
+    """Two spellings of one note, shown on two lines by the display."""
+    return sharp + " / " + flat
+
+
+# English: letter and scientific octave, the sharp and the flat spelling ("C#5 / Db5").
+ENGLISH = ["C", ("C#", "Db"), "D", ("D#", "Eb"), "E", "F", ("F#", "Gb"), "G", ("G#", "Ab"), "A",
+           ("A#", "Bb"), "B"]
+# Fixed do, without an octave number: the countries that use it number octaves differently
+# (French do3 is C4), and the staff already shows the octave.
+SOLFEGE = ["Do", ("Do#", "Reb"), "Re", ("Re#", "Mib"), "Mi", "Fa", ("Fa#", "Solb"), "Sol",
+           ("Sol#", "Lab"), "La", ("La#", "Sib"), "Si"]
+# German: H for B natural, B for B flat, -is / -es; without octave, like the solfege.
+GERMAN = ["C", ("Cis", "Des"), "D", ("Dis", "Es"), "E", "F", ("Fis", "Ges"), "G", ("Gis", "As"),
+          "A", ("Ais", "B"), "H"]
+# Jianpu fixed to C major (1 = C ... 7 = B): one convention serves every instrument, so it cannot
+# follow each instrument's key. Accidentals before the numeral; the octave C4..B4 is unmarked, each
+# octave above adds an apostrophe and each below a comma, the plain-text form of the dots.
+JIANPU = ["1", ("#1", "b2"), "2", ("#2", "b3"), "3", "4", ("#4", "b5"), "5", ("#5", "b6"), "6",
+          ("#6", "b7"), "7"]
+
+
+def spell(table, midi, decorate):
+    entry = table[midi % 12]
+    if isinstance(entry, tuple):
+        return both(decorate(entry[0], midi), decorate(entry[1], midi))
+    return decorate(entry, midi)
+
+
+def octave_of(midi):
+    return midi // 12 - 1
+
+
+def with_octave(name, midi):
+    return name + str(octave_of(midi))
+
+
+def plain(name, midi):
+    return name
+
+
+def jianpu_octave(name, midi):
+    shift = octave_of(midi) - 4
+    return name + ("'" * shift if shift > 0 else "," * -shift)
+
+
+def abc(name, midi):
+    """Standard ABC 2.1: C = C4, c = C5, c' = C6, C, = C3; ^ sharp, _ flat before the letter."""
+    accidental = {"#": "^", "b": "_"}.get(name[1:], "")
+    letter = name[0]
+    octave = octave_of(midi)
+    if octave <= 4:
+        return accidental + letter + "," * (4 - octave)
+    return accidental + letter.lower() + "'" * (octave - 5)
+
+
+def make_conventions():
+    conventions = [
+        ("English", ENGLISH, with_octave),
+        ("Solfege", SOLFEGE, plain),
+        ("German", GERMAN, plain),
+        ("ABC", ENGLISH, abc),
+        ("Jianpu", JIANPU, jianpu_octave),
+    ]
+    return [{
+        "namingConvention": key,
+        "notes": [{"name": pitch_name(midi), "nameByConvention": spell(table, midi, decorate)}
+                  for midi in NAMING_RANGE],
+    } for key, table, decorate in conventions]
+
+
+def document_text(records):
+    return json.dumps(records, indent=4, ensure_ascii=False) + "\n"
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(here, "..", "..", "resources", "Json"),
+                        help="folder of the two documents (default: resources/Json)")
+    parser.add_argument("--check", action="store_true",
+                        help="compare the files with what would be written; change nothing")
+    args = parser.parse_args()
+
+    flutes = make_flutes()
+    names = {note["noteName"] for flute in flutes for note in flute["notesList"]}
+    assert names <= {pitch_name(m) for m in NAMING_RANGE}, "a note outside the naming range"
+
+    documents = {
+        "flutes_settings.json": document_text(flutes),
+        "naming_conventions.json": document_text(make_conventions()),
+    }
+    stale = []
+    for file_name, text in documents.items():
+        path = os.path.join(args.out, file_name)
+        if args.check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    if f.read() != text:
+                        stale.append(path)
+            except FileNotFoundError:
+                stale.append(path)
+        else:
+            with open(path, "w", encoding="utf-8", newline="\n") as f:
+                f.write(text)
+    for path in stale:
+        print(f"{path}: differs from what make_catalogue.py writes", file=sys.stderr)
+    return 1 if stale else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
