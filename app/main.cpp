@@ -1,62 +1,154 @@
 // Ventage: command line, backend choice, the frame loop.
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/script_runner.h"
+#include "engine/audio/sdl_mixer_audio.h"
 #include "engine/backend/headless.h"
+#include "engine/backend/headless_renderer.h"
+#include "engine/backend/sdl_loop.h"
+#include "engine/backend/sdl_platform.h"
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "scenes/scenes.h"
 
 namespace {
 
+constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+constexpr long kHeadlessDefaultFrames = 120;
+const glm::ivec2 kHeadlessDefaultSize{1080, 1920};
+
 void PrintTree(const engine::GameObject& go, int depth) {
-    std::printf("%*s%s%s\n", depth * 2, "", go.name().c_str(), go.activeSelf() ? "" : " (inactive)");
+    std::string line(static_cast<std::size_t>(depth) * 2, ' ');
+    line += go.name();
+    line += go.activeSelf() ? "  active" : "  inactive";
+    if (auto* rt = go.GetComponent<engine::RectTransform>(); rt && rt->canvas()) {
+        const auto corners = rt->CanvasCorners();
+        glm::vec2 lo = corners[0], hi = corners[0];
+        for (auto& c : corners) {
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        char rect[128];
+        std::snprintf(rect, sizeof rect, "  x=%.1f y=%.1f w=%.1f h=%.1f", lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+        line += rect;
+    }
+    std::puts(line.c_str());
     for (auto& c : go.children()) PrintTree(*c, depth + 1);
 }
 
-int Usage(const char* error) {
-    if (error) {
-        std::fprintf(stderr, "ventage: %s (see --help)\n", error);
-        return 2;
+void DumpTree(engine::Engine& e) {
+    engine::Canvas::ForceUpdateCanvases();
+    for (engine::Scene* s : e.loadedScenes())
+        for (auto& root : s->roots()) PrintTree(*root, 0);
+}
+
+int Fail(const std::string& message, int status) {
+    std::fprintf(stderr, "ventage: %s\n", message.c_str());
+    return status;
+}
+
+engine::EngineConfig ConfigFor(const app::CommandLine& o) {
+    engine::EngineConfig config;
+    config.resourcesDir = o.resources;
+    config.language = o.language;
+    return config;
+}
+
+/// Steps the script (if any) before a frame; false once it failed or, when the frames were not
+/// counted on the command line, ended. The script begins once the first scene has loaded (end
+/// of frame 1) and started (frame 2), so its objects exist.
+struct ScriptDriver {
+    static constexpr std::int64_t kFramesBeforeScript = 2;
+    std::optional<app::ScriptRunner> script;
+    bool stopWhenDone = false;
+    bool failed() const { return script && script->state() == app::ScriptRunner::State::Failed; }
+    bool BeforeFrame(engine::Engine& e) {
+        if (!script || e.time().frameCount < kFramesBeforeScript) return true;
+        const auto state = script->BeforeFrame(e);
+        if (state == app::ScriptRunner::State::Failed) return false;
+        return !(state == app::ScriptRunner::State::Finished && stopWhenDone);
     }
-    std::puts(
-        "usage: ventage [--headless] [--frames N] [--dump-tree]\n"
-        "  --headless   run without a window, on a virtual clock of 1/60 s per frame\n"
-        "  --frames N   stop after N frames\n"
-        "  --dump-tree  print the scene tree after the last frame");
-    return 0;
+    bool running() const { return script && script->state() == app::ScriptRunner::State::Running; }
+};
+
+int Finish(engine::Engine& e, const app::CommandLine& o, const ScriptDriver& driver) {
+    if (driver.failed()) return Fail(driver.script->error(), 1);
+    int status = 0;
+    if (!o.screenshot.empty()) {
+        if (e.platform().SaveScreenshot(o.screenshot))
+            engine::Log::Info("Screenshot saved to " + o.screenshot);
+        else
+            status = Fail("the screenshot " + o.screenshot + " could not be written", 1);
+    }
+    if (o.dumpTree) DumpTree(e);
+    return status;
+}
+
+int RunHeadless(const app::CommandLine& o, ScriptDriver& driver) {
+    engine::HeadlessPlatform platform(engine::DefaultDataDir(), "Headless");
+    engine::OffscreenRenderer offscreen;
+    offscreen.Attach(platform);
+    engine::EngineConfig config = ConfigFor(o);
+    config.platform = &platform;
+    config.screenSize = o.size.value_or(kHeadlessDefaultSize);
+    engine::Engine e(config);
+    scenes::RegisterScenes(e, {o.edition3d});
+    e.LoadScene(scenes::FirstScene());
+    const long frames = o.frames.value_or(driver.script ? -1 : kHeadlessDefaultFrames);
+    for (long f = 0; (frames < 0 || f < frames) && !e.quitRequested(); ++f) {
+        if (!driver.BeforeFrame(e)) break;
+        e.Step(kHeadlessFrameSeconds);
+    }
+    return Finish(e, o, driver);
+}
+
+int RunWindowed(const app::CommandLine& o, ScriptDriver& driver) {
+    engine::SdlWindowOptions window;
+    if (o.size) window.size = *o.size;
+    std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::Create(window);
+    if (!platform) return Fail("no window can be opened (is there a display?); try --headless", 1);
+    engine::EngineConfig config = ConfigFor(o);
+    config.platform = platform.get();
+    config.screenSize = platform->drawableSize();
+    std::unique_ptr<engine::AudioDevice> audio = engine::MakeSdlMixerAudio();
+    config.audio = audio.get();
+    engine::Engine e(config);
+    scenes::RegisterScenes(e, {o.edition3d});
+    e.LoadScene(scenes::FirstScene());
+    engine::SdlLoopOptions loop;
+    loop.maxFrames = o.frames.value_or(-1);
+    loop.beforeFrame = [&driver](engine::Engine& engine) { return driver.BeforeFrame(engine); };
+    loop.busy = [&driver] { return driver.running(); };
+    engine::RunSdlLoop(e, *platform, loop);
+    return Finish(e, o, driver);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    long frames = 120;
-    bool dumpTree = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--help" || a == "-h") return Usage(nullptr);
-        if (a == "--headless") continue;
-        if (a == "--dump-tree") {
-            dumpTree = true;
-        } else if (a == "--frames") {
-            if (++i >= argc) return Usage("--frames needs a number");
-            char* end = nullptr;
-            frames = std::strtol(argv[i], &end, 10);
-            if (*end || frames < 0) return Usage("--frames needs a whole number of frames");
-        } else {
-            return Usage(("unknown option " + a).c_str());
-        }
+    const app::ParsedCommandLine parsed = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) return Fail(parsed.error + " (see --help)", 2);
+    const app::CommandLine& o = parsed.options;
+    if (o.help) {
+        std::fputs(app::UsageText().c_str(), stdout);
+        return 0;
     }
-    engine::HeadlessPlatform platform;
-    engine::EngineConfig config;
-    config.platform = &platform;
-    engine::Engine e(config);
-    scenes::RegisterScenes(e, {});
-    e.LoadScene(scenes::FirstScene());
-    for (long f = 0; f < frames && !e.quitRequested(); ++f) e.Step(1.0f / 60.0f);
-    if (dumpTree)
-        for (engine::Scene* s : e.loadedScenes())
-            for (auto& root : s->roots()) PrintTree(*root, 0);
-    return 0;
+    if (!o.resources.empty() && !std::filesystem::is_directory(o.resources))
+        return Fail("--resources needs a folder; " + o.resources + " is not one (see --help)", 2);
+
+    ScriptDriver driver;
+    if (!o.script.empty()) {
+        driver.script = app::ScriptRunner::FromFile(o.script);
+        if (driver.failed()) return Fail(driver.script->error(), 1);
+        driver.stopWhenDone = !o.frames.has_value();
+    }
+    return o.headless ? RunHeadless(o, driver) : RunWindowed(o, driver);
 }

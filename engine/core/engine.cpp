@@ -9,6 +9,7 @@
 namespace engine {
 
 Engine* Engine::current_ = nullptr;
+std::uint64_t Engine::nextSerial_ = 0;
 
 namespace {
 
@@ -264,6 +265,11 @@ void Engine::RefreshComponent(Component& c) {
         c.live_ = false;
         c.OnDisable();
     }
+}
+
+void Engine::WakeNow(Component& c) {
+    std::erase(waiting_, &c);
+    RefreshComponent(c);
 }
 
 void Engine::RefreshHierarchy(GameObject& root) {

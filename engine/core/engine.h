@@ -73,6 +73,8 @@ public:
 
     static Engine& Current();
     static Engine* TryCurrent() { return current_; }
+    /// A number no other engine of this process has had (tells caches of old engines apart).
+    std::uint64_t serial() const { return serial_; }
 
     /// One frame of `frameSeconds` of real time (see the frame order above).
     void Step(float frameSeconds);
@@ -154,6 +156,9 @@ public:
     void OnComponentGone(Component& c);
     void RefreshHierarchy(GameObject& root);  ///< after an activation change of `root`
     void RefreshComponent(Component& c);
+    /// Wakes a component made inside a build scope at once (Awake, OnEnable) instead of when
+    /// the scope closes: for managers that must be ready when they are handed out.
+    void WakeNow(Component& c);
     Scene& SceneForNewObjects();
 
 private:
@@ -166,6 +171,8 @@ private:
     void CompactComponents();
 
     static Engine* current_;
+    static std::uint64_t nextSerial_;
+    std::uint64_t serial_ = ++nextSerial_;
 
     EngineConfig config_;
     ObjectRegistry registry_;  // first: outlives every object

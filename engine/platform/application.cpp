@@ -45,8 +45,12 @@ void Application::Quit() { Engine::Current().Quit(); }
 std::string Application::platform() { return Engine::Current().platform().PlatformName(); }
 std::string Application::dataPath() { return Engine::Current().settings().dataDir(); }
 
-bool Application::OpenURL(const std::string& url) {
+bool Application::OpenURL(const std::string& link) {
     Engine& e = Engine::Current();
+    // A link without a scheme names a page of the packaged resources ("Help/help_en.html").
+    std::string url = link;
+    if (!link.empty() && link.find(':') == std::string::npos)
+        url = "file://" + (fs::path(e.resources().root()) / link).lexically_normal().string();
     if (!IsAllowedLink(url, e.resources().root())) {
         Log::Warning("The link '" + url + "' was not opened: only https links and files of the application may be opened");
         return false;

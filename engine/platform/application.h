@@ -45,7 +45,8 @@ struct Application {
     static std::string platform();
     static bool isAndroid() { return platform() == "Android"; }
     /// Opens the link in the system browser when it is allowed; refuses with a warning otherwise.
-    static bool OpenURL(const std::string& url);
+    /// A link without a scheme is a file of the packaged resources.
+    static bool OpenURL(const std::string& link);
     /// The folder of stored settings and other user data ("" when none).
     static std::string dataPath();
     static bool CaptureScreenshot(const std::string& fileName);

@@ -33,6 +33,7 @@ namespace {
 void LayoutSubtree(GameObject& go) {
     if (!go.activeSelf()) return;
     if (auto* group = go.GetComponent<HorizontalLayoutGroup>()) group->Arrange();
+    if (auto* group = go.GetComponent<VerticalLayoutGroup>()) group->Arrange();
     for (auto& child : go.children()) {
         if (auto* rt = child->GetComponent<RectTransform>()) rt->ApplyLayout();
         LayoutSubtree(*child);

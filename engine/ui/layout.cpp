@@ -41,6 +41,30 @@ void HorizontalLayoutGroup::Arrange() {
     }
 }
 
+void VerticalLayoutGroup::Arrange() {
+    auto* self = GetComponent<RectTransform>();
+    if (!self) return;
+    float y = paddingTop;
+    bool any = false;
+    for (auto& child : gameObject().children()) {
+        if (!child->activeSelf()) continue;
+        auto* rt = child->GetComponent<RectTransform>();
+        if (!rt) continue;
+        rt->SetAnchors({0.5f, 1}, {0.5f, 1});
+        const glm::vec2 s = rt->sizeDelta();
+        const glm::vec2 p = rt->pivot();
+        rt->SetAnchoredPosition({0, -(y + s.y * (1 - p.y))});
+        y += s.y + spacing;
+        any = true;
+    }
+    if (fitHeight) {
+        const float total = (any ? y - spacing : y) + paddingBottom;
+        const RectTransform* parent = self->parentRect();
+        const float span = (self->anchorMax().y - self->anchorMin().y) * (parent ? parent->size().y : 0.0f);
+        self->SetSizeDelta({self->sizeDelta().x, total - span});
+    }
+}
+
 RectTransform& ScrollRect::View() const {
     RectTransform* v = viewport.get();
     return v ? *v : *GetComponent<RectTransform>();

@@ -2,6 +2,7 @@
 // Layout helpers that act in the layout pass:
 //   HorizontalLayoutGroup  children left to right in child order at their own widths; with
 //                          fitWidth its own width becomes the children's total (scroll content)
+//   VerticalLayoutGroup    children top to bottom in child order at their own heights
 //   RectMask2D             its subtree is drawn, and hit, only inside its rectangle
 //   ScrollRect             drags its content inside its viewport (a keyboard wider than the
 //                          screen); the content stays within the viewport's edges
@@ -21,6 +22,17 @@ public:
     bool fitWidth = false;
 
     /// Places the active children (called by the layout pass before their rectangles apply).
+    void Arrange();
+};
+
+/// Children top to bottom in child order at their own heights, horizontally centred.
+class VerticalLayoutGroup : public Component {
+public:
+    float spacing = 0;
+    float paddingTop = 0, paddingBottom = 0;
+    /// Its own height becomes the children's total (scroll content).
+    bool fitHeight = false;
+
     void Arrange();
 };
 

@@ -1,0 +1,312 @@
+#include "engine/audio/audio_clip.h"
+
+#include <SDL.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "engine/platform/log.h"
+#include "engine/platform/resources.h"
+
+namespace engine {
+namespace {
+
+// Decoding's result: samples, or the reason they could not be had.
+struct Decoded {
+    int frequency = 0;
+    int channels = 0;
+    std::vector<std::int16_t> samples;
+    std::string error;  // empty on success
+};
+
+Decoded Fail(std::string reason) {
+    Decoded d;
+    d.error = std::move(reason);
+    return d;
+}
+
+std::size_t MaxSamples(int frequency, int channels) {
+    return static_cast<std::size_t>(AudioClip::kMaxSeconds * frequency) * static_cast<std::size_t>(channels);
+}
+
+std::string CheckFormat(long frequency, int channels) {
+    if (channels < 1 || channels > 2) return "it has " + std::to_string(channels) + " channels (only 1 or 2 are supported)";
+    if (frequency < 1 || frequency > 192000) return "its sample rate " + std::to_string(frequency) + " Hz is not supported";
+    return {};
+}
+
+bool StartsWith(const std::vector<unsigned char>& bytes, const char* magic, std::size_t at = 0) {
+    const std::size_t n = std::strlen(magic);
+    return bytes.size() >= at + n && std::memcmp(bytes.data() + at, magic, n) == 0;
+}
+
+// OGG Vorbis ---------------------------------------------------------------------------------
+
+// vorbisfile skips a page whose checksum is wrong and stops quietly at a file cut short, so
+// a damaged or truncated file would decode to a shorter sound. Walk the pages first: each one
+// whole, in a row from the start, its checksum right, the last one marking the end of stream.
+std::uint32_t OggCrc(const unsigned char* data, std::size_t size, std::size_t checksumAt) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t r = i << 24;
+            for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+            t[i] = r;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char byte = i >= checksumAt && i < checksumAt + 4 ? 0 : data[i];  // the field counts as zero
+        crc = (crc << 8) ^ table[((crc >> 24) & 0xff) ^ byte];
+    }
+    return crc;
+}
+
+std::string CheckOggPages(const std::vector<unsigned char>& b) {
+    constexpr std::size_t kHeader = 27;
+    const std::size_t size = b.size();
+    std::size_t page = 0;
+    for (std::size_t p = 0; p < size; ++page) {
+        if (size - p < kHeader || p + kHeader + b[p + 26] > size) return "the file ends inside an Ogg page (truncated?)";
+        if (std::memcmp(b.data() + p, "OggS", 4) != 0 || b[p + 4] != 0)
+            return "Ogg page " + std::to_string(page) + " is damaged (no page where one should start)";
+        const std::size_t segments = b[p + 26];
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i) body += b[p + kHeader + i];
+        const std::size_t length = kHeader + segments + body;
+        if (p + length > size) return "the file ends inside an Ogg page (truncated?)";
+        const std::uint32_t stored = std::uint32_t{b[p + 22]} | std::uint32_t{b[p + 23]} << 8 |
+                                     std::uint32_t{b[p + 24]} << 16 | std::uint32_t{b[p + 25]} << 24;
+        if (OggCrc(b.data() + p, length, 22) != stored)
+            return "Ogg page " + std::to_string(page) + " is damaged (its checksum is wrong)";
+        if (p + length == size && (b[p + 5] & 0x04) == 0) return "the stream ends without its end-of-stream page (truncated?)";
+        p += length;
+    }
+    return {};
+}
+
+struct MemoryReader {
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t pos = 0;
+};
+
+std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* source) {
+    auto& r = *static_cast<MemoryReader*>(source);
+    if (size == 0) return 0;
+    const std::size_t items = std::min(count, (r.size - r.pos) / size);
+    std::memcpy(out, r.data + r.pos, items * size);
+    r.pos += items * size;
+    return items;
+}
+
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto& r = *static_cast<MemoryReader*>(source);
+    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r.pos)
+                                           : whence == SEEK_END ? static_cast<ogg_int64_t>(r.size) : -1;
+    if (base < 0 || offset < -base || offset > static_cast<ogg_int64_t>(r.size) - base) return -1;
+    r.pos = static_cast<std::size_t>(base + offset);
+    return 0;
+}
+
+long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->pos); }
+
+std::string VorbisError(int code) {
+    switch (code) {
+        case OV_EREAD: return "read error";
+        case OV_ENOTVORBIS: return "not Vorbis data";
+        case OV_EVERSION: return "unsupported Vorbis version";
+        case OV_EBADHEADER: return "bad Vorbis header";
+        case OV_EFAULT: return "internal decoder fault";
+        case OV_HOLE: return "corrupt or missing data";
+        case OV_EBADLINK: return "bad link in the stream";
+        case OV_EINVAL: return "invalid stream";
+        default: return "error " + std::to_string(code);
+    }
+}
+
+Decoded DecodeOgg(const std::vector<unsigned char>& bytes) {
+    if (std::string bad = CheckOggPages(bytes); !bad.empty()) return Fail(bad);
+    MemoryReader reader{bytes.data(), bytes.size()};
+    OggVorbis_File file;
+    const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+    if (int rc = ov_open_callbacks(&reader, &file, nullptr, 0, callbacks); rc < 0)
+        return Fail("it is not a readable OGG Vorbis file (" + VorbisError(rc) + ")");
+    struct Closer {
+        OggVorbis_File* f;
+        ~Closer() { ov_clear(f); }
+    } closer{&file};
+
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info) return Fail("it has no Vorbis stream information");
+    Decoded d;
+    d.frequency = static_cast<int>(info->rate);
+    d.channels = info->channels;
+    if (std::string bad = CheckFormat(info->rate, info->channels); !bad.empty()) return Fail(bad);
+    const std::size_t limit = MaxSamples(d.frequency, d.channels);
+    if (ogg_int64_t total = ov_pcm_total(&file, -1); total > 0)
+        d.samples.reserve(std::min(static_cast<std::size_t>(total), limit / static_cast<std::size_t>(d.channels)) *
+                          static_cast<std::size_t>(d.channels));
+
+    constexpr int kBigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+    char buffer[16384];
+    int section = 0;
+    for (;;) {
+        const long got = ov_read(&file, buffer, sizeof buffer, kBigEndian, 2, 1, &section);
+        if (got == 0) break;
+        if (got < 0) return Fail("its audio data is damaged (" + VorbisError(static_cast<int>(got)) + ")");
+        const vorbis_info* now = ov_info(&file, section);
+        if (!now || now->channels != d.channels || now->rate != d.frequency)
+            return Fail("its chained streams change the channel count or the sample rate");
+        const std::size_t n = static_cast<std::size_t>(got) / sizeof(std::int16_t);
+        if (d.samples.size() + n > limit)
+            return Fail("it is longer than " + std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " seconds");
+        const std::size_t at = d.samples.size();
+        d.samples.resize(at + n);
+        std::memcpy(d.samples.data() + at, buffer, n * sizeof(std::int16_t));
+    }
+    if (d.samples.size() % static_cast<std::size_t>(d.channels) != 0) return Fail("its audio data ends inside a frame");
+    return d;
+}
+
+// WAV ------------------------------------------------------------------------------------------
+
+// SDL reads WAV files (PCM of every width, float, ADPCM, a-law, µ-law). By default it accepts
+// a data chunk cut short; a truncated file is a fault here, so the strict reading is asked
+// for while we decode. Hints are SDL's global state: one decode at a time.
+std::mutex wavHintMutex;
+
+Decoded DecodeWav(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return Fail("the file is too large");
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    {
+        std::lock_guard lock(wavHintMutex);
+        SDL_SetHintWithPriority(SDL_HINT_WAVE_TRUNCATION, "strict", SDL_HINT_OVERRIDE);
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        const bool ok = rw && SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length);
+        SDL_ResetHint(SDL_HINT_WAVE_TRUNCATION);
+        if (!ok) return Fail(std::string("it is not a readable WAV file (") + SDL_GetError() + ")");
+    }
+    struct Freer {
+        Uint8*& p;
+        ~Freer() { SDL_FreeWAV(p); }
+    } freer{buffer};
+    if (std::string bad = CheckFormat(spec.freq, spec.channels); !bad.empty()) return Fail(bad);
+    Decoded d;
+    d.frequency = spec.freq;
+    d.channels = spec.channels;
+    const int inFrame = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    const std::size_t frames = length / static_cast<Uint32>(inFrame);
+    if (frames * static_cast<std::size_t>(d.channels) > MaxSamples(d.frequency, d.channels))
+        return Fail("it is longer than " + std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " seconds");
+
+    if (frames == 0) return d;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) < 0)
+        return Fail(std::string("its sample format cannot be converted (") + SDL_GetError() + ")");
+    const std::size_t inBytes = frames * static_cast<std::size_t>(inFrame);
+    std::vector<Uint8> work(inBytes * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(work.data(), buffer, inBytes);
+    std::size_t outBytes = inBytes;
+    if (cvt.needed) {
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(inBytes);
+        if (SDL_ConvertAudio(&cvt) < 0) return Fail(std::string("its samples cannot be converted (") + SDL_GetError() + ")");
+        outBytes = static_cast<std::size_t>(cvt.len_cvt);
+    }
+    d.samples.resize(outBytes / sizeof(std::int16_t));
+    std::memcpy(d.samples.data(), work.data(), d.samples.size() * sizeof(std::int16_t));
+    return d;
+}
+
+std::string FileStem(std::string_view path) { return std::filesystem::path(std::string(path)).stem().string(); }
+
+Decoded DecodeAny(const std::vector<unsigned char>& bytes) {
+    if (bytes.empty()) return Fail("the file is empty");
+    if (StartsWith(bytes, "OggS")) return DecodeOgg(bytes);
+    if (StartsWith(bytes, "RIFF") && StartsWith(bytes, "WAVE", 8)) return DecodeWav(bytes);
+    return Fail("it is neither OGG Vorbis nor WAV");
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Decode(const std::vector<unsigned char>& bytes, std::string name) {
+    Decoded d = DecodeAny(bytes);
+    if (!d.error.empty()) {
+        Log::Error("Audio clip '" + name + "' cannot be decoded: " + d.error);
+        return nullptr;
+    }
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), d.frequency, d.channels, std::move(d.samples)));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int frequency, int channels, std::vector<std::int16_t> samples) {
+    std::string bad = CheckFormat(frequency, channels);
+    if (bad.empty() && samples.size() % static_cast<std::size_t>(channels) != 0) bad = "its samples are not whole frames";
+    if (!bad.empty()) {
+        Log::Error("Audio clip '" + name + "' cannot be made: " + bad);
+        return nullptr;
+    }
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), frequency, channels, std::move(samples)));
+}
+
+const std::vector<std::string>& AudioClipExtensions() {
+    static const std::vector<std::string> extensions{".ogg", ".wav"};
+    return extensions;
+}
+
+std::shared_ptr<AudioClip> LoadAudioClip(const Resources& resources, std::string_view path) {
+    auto bytes = resources.LoadBytes(path, AudioClipExtensions());
+    if (!bytes) return nullptr;
+    return AudioClip::Decode(*bytes, FileStem(path));
+}
+
+std::vector<std::shared_ptr<AudioClip>> LoadAudioClips(const Resources& resources, std::string_view folder) {
+    const std::vector<ResourceEntry> entries = resources.List(folder, AudioClipExtensions());
+    if (entries.empty()) {
+        Log::Warning("No audio clips were found under '" + std::string(folder) + "' in " + resources.root());
+        return {};
+    }
+    // Decoding is most of the start-up time (~2 ms a note sound): spread the files over a few
+    // threads, then log and keep the results in listing order, as if done one by one.
+    std::vector<std::optional<Decoded>> decoded(entries.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < entries.size();) {
+            // Read the very file listed: its extension as spelled on disk.
+            const std::string& path = entries[i].path;
+            const std::string ext = std::filesystem::path(path).extension().string();
+            if (auto bytes = resources.LoadBytes(std::string_view(path).substr(0, path.size() - ext.size()), {ext}))
+                decoded[i] = DecodeAny(*bytes);
+        }
+    };
+    const std::size_t threads = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, entries.size()});
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+        work();
+    }
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    clips.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!decoded[i]) continue;  // unreadable: Resources said so
+        Decoded& d = *decoded[i];
+        if (!d.error.empty())
+            Log::Error("Audio clip '" + entries[i].name + "' cannot be decoded: " + d.error);
+        else if (auto clip = AudioClip::Create(entries[i].name, d.frequency, d.channels, std::move(d.samples)))
+            clips.push_back(std::move(clip));
+    }
+    return clips;
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// FontLibrary: the fonts of the system, found through fontconfig and opened with SDL_ttf.
+//
+//   FaceFor      the face that draws one character of a text in a family: the family's own
+//                font when it has the glyph, else the next font fontconfig ranks that has it
+//                (DejaVu Sans → WenQuanYi Micro Hei for Chinese → FreeSerif for music signs)
+//   Open         that face opened at a pixel size (kept open, owned by the library)
+//   EndFrame     closes the fonts no frame has used for a while
+//
+// A face is a small id: a font file, its index in the file, and whether bold is synthesized
+// because the font has no bold weight of its own (WenQuanYi).
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ui/text.h"
+
+typedef struct _TTF_Font TTF_Font;
+typedef struct _FcConfig FcConfig;
+typedef struct _FcFontSet FcFontSet;
+
+namespace engine {
+
+class FontLibrary {
+public:
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    /// The face for a character in this family; -1 when no font of the system has the glyph.
+    int FaceFor(FontFamily family, bool bold, char32_t codepoint);
+    /// The face for the family's ordinary text (the face of a space); -1 when there are no fonts.
+    int PrimaryFace(FontFamily family, bool bold) { return FaceFor(family, bold, U' '); }
+    /// The face opened at a pixel size; nullptr (logged once) when it cannot be opened.
+    TTF_Font* Open(int face, int pixelSize);
+    /// True when the face's font has a real glyph for the character (not the missing-glyph box).
+    bool ProvidesGlyph(int face, char32_t codepoint);
+
+    /// The family name of a face's font ("" for an unknown face).
+    std::string FamilyName(int face) const;
+    std::string File(int face) const;
+
+    /// Called once per drawn frame: fonts unused for `keepFrames` frames are closed.
+    void EndFrame(int keepFrames = 600);
+    std::size_t OpenFontCount() const { return open_.size(); }
+
+private:
+    struct Face {
+        std::string file;
+        int index = 0;
+        std::string family;
+        bool synthesizeBold = false;
+    };
+    struct Candidate {
+        int face = -1;
+        const void* charset = nullptr;  // FcCharSet owned by the chain's font set
+    };
+    struct Chain {
+        FcFontSet* fonts = nullptr;
+        std::vector<Candidate> candidates;
+        std::unordered_map<char32_t, int> byCodepoint;
+    };
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        std::int64_t lastUsed = 0;
+    };
+
+    Chain& ChainFor(FontFamily family, bool bold);
+    int FaceIdFor(const std::string& file, int index, const std::string& familyName, bool synthesizeBold);
+
+    FcConfig* config_ = nullptr;
+    bool ttfReady_ = false;
+    std::vector<Face> faces_;
+    std::map<std::pair<int, bool>, Chain> chains_;
+    std::map<std::pair<int, int>, OpenFont> open_;  // (face, pixel size)
+    std::map<std::pair<int, int>, bool> failedOpens_;
+    std::int64_t frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,414 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/text_raster.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+namespace {
+
+// Cache lifetimes, in drawn frames. Texts change often (counters), textures rarely.
+constexpr std::int64_t kTextKeepFrames = 120;
+constexpr std::int64_t kTextureKeepFrames = 600;
+const glm::vec4 kNoCameraBackground{0.125f, 0.125f, 0.125f, 1.0f};
+
+std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToColor(glm::vec4 c, float alpha) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)}; }
+
+}  // namespace
+
+// What every draw of one frame needs: the canvas of the item and the screen height for the flip
+// from the engine's lower-left origin to SDL's upper-left one.
+struct Renderer::Frame {
+    float screenHeight = 0;
+    const Canvas* canvas = nullptr;
+    glm::mat4 matrix{1.0f};
+
+    SDL_FPoint ToPixels(glm::vec2 local) const {
+        const glm::vec4 c = matrix * glm::vec4(local, 0.0f, 1.0f);
+        const glm::vec2 s = canvas->CanvasToScreen({c.x, c.y});
+        return {s.x, screenHeight - s.y};
+    }
+};
+
+namespace {
+
+/// Texture coordinates of a quad: u0, v0 at its upper-left texel corner, u1, v1 at its lower-right.
+struct UvRect {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+/// True when the quad (lower-left, upper-left, upper-right, lower-right) is a rectangle whose
+/// edges run along the pixel axes: upright, mirrored, or turned by a multiple of 90°.
+bool AxisAligned(const std::array<SDL_FPoint, 4>& c) {
+    constexpr float kEps = 0.01f;
+    const SDL_FPoint w{c[3].x - c[0].x, c[3].y - c[0].y}, h{c[1].x - c[0].x, c[1].y - c[0].y};
+    const bool parallelogram = std::abs(c[2].x - (c[1].x + w.x)) < kEps && std::abs(c[2].y - (c[1].y + w.y)) < kEps;
+    const bool alongX = std::abs(w.y) < kEps && std::abs(h.x) < kEps;
+    const bool alongY = std::abs(w.x) < kEps && std::abs(h.y) < kEps;
+    return parallelogram && (alongX || alongY);
+}
+
+/// Draws one quad given by its corners in pixels, in the order lower-left, upper-left,
+/// upper-right, lower-right of its own (y up) space. Axis-aligned quads (upright, mirrored,
+/// turned by quarters) are copies of a rectangle with SDL's angle and flip, scaled with
+/// filtering even in software; any other turn goes through SDL_RenderGeometry.
+void DrawQuad(SDL_Renderer* target, SDL_Texture* texture, const std::array<SDL_FPoint, 4>& c, UvRect uv, SDL_Color color) {
+    const SDL_FPoint w{c[3].x - c[0].x, c[3].y - c[0].y}, h{c[1].x - c[0].x, c[1].y - c[0].y};
+    const float width = std::hypot(w.x, w.y), height = std::hypot(h.x, h.y);
+    if (!(width > 0) || !(height > 0)) return;
+    if (AxisAligned(c)) {
+        const SDL_FPoint centre{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+        if (!texture) {
+            const float x0 = std::min({c[0].x, c[1].x, c[2].x}), y0 = std::min({c[0].y, c[1].y, c[2].y});
+            const SDL_FRect box{x0, y0, 2 * (centre.x - x0), 2 * (centre.y - y0)};
+            SDL_SetRenderDrawColor(target, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRectF(target, &box);
+            return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        const int sx0 = static_cast<int>(std::lround(uv.u0 * tw)), sx1 = static_cast<int>(std::lround(uv.u1 * tw));
+        const int sy0 = static_cast<int>(std::lround(uv.v0 * th)), sy1 = static_cast<int>(std::lround(uv.v1 * th));
+        const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+        if (src.w <= 0 || src.h <= 0) return;
+        // SDL turns the upright rectangle clockwise (y down) about its centre; a mirrored quad
+        // (its up edge on the other side of its width edge) is flipped horizontally first.
+        const bool mirrored = w.x * h.y - w.y * h.x > 0;
+        const double angle = mirrored ? std::atan2(-w.y, -w.x) : std::atan2(w.y, w.x);
+        const SDL_FRect dst{centre.x - width * 0.5f, centre.y - height * 0.5f, width, height};
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_RenderCopyExF(target, texture, &src, &dst, angle * 180.0 / M_PI, nullptr,
+                          mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        return;
+    }
+    const SDL_FPoint tex[4] = {{uv.u0, uv.v1}, {uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) vertices[i] = {c[i], color, tex[i]};
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(target, texture, vertices, 4, indices, 6);
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* target) : target_(target) {}
+
+Renderer::~Renderer() { FreeAll(); }
+
+void Renderer::FreeAll() {
+    for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : texts_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    textures_.clear();
+    texts_.clear();
+}
+
+void Renderer::SetTarget(SDL_Renderer* target) {
+    if (target == target_) return;
+    FreeAll();
+    target_ = target;
+}
+
+std::shared_ptr<Texture> Renderer::ReadBack(SDL_Renderer* target) {
+    int w = 0, h = 0;
+    if (!target || SDL_GetRendererOutputSize(target, &w, &h) != 0 || w <= 0 || h <= 0) {
+        Log::Error(std::string("The frame cannot be read back: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(target, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
+        Log::Error(std::string("The frame cannot be read back: ") + SDL_GetError());
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>(0, 0, "Screen");
+    texture->Assign(w, h, std::move(pixels));
+    return texture;
+}
+
+int Renderer::AddWorldRenderer(WorldRenderer pass) {
+    const int id = nextWorldRenderer_++;
+    worldRenderers_[id] = std::move(pass);
+    return id;
+}
+
+void Renderer::RemoveWorldRenderer(int id) { worldRenderers_.erase(id); }
+
+void Renderer::Render(Engine& engine) {
+    if (!target_) return;
+    ++frame_;
+    SDL_RenderSetClipRect(target_, nullptr);
+    const Camera* camera = Camera::main();
+    const SDL_Color bg = ToColor(camera ? camera->backgroundColor : kNoCameraBackground, 1.0f);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(target_);
+
+    const auto passes = worldRenderers_;
+    for (auto& [id, pass] : passes) pass(target_, engine);
+    SDL_RenderSetClipRect(target_, nullptr);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+
+    Frame frame;
+    frame.screenHeight = static_cast<float>(engine.screenSize().y);
+    std::optional<SDL_Rect> currentClip;
+    for (const DrawItem& item : BuildDrawList()) {
+        if (!item.canvas || !item.graphic) continue;
+        frame.canvas = item.canvas;
+        frame.matrix = item.matrix;
+        std::optional<SDL_Rect> clip;
+        if (item.clip) {
+            const glm::vec2 lo = item.canvas->CanvasToScreen(item.clip->min());
+            const glm::vec2 hi = item.canvas->CanvasToScreen(item.clip->max());
+            const int x0 = static_cast<int>(std::lround(lo.x)), x1 = static_cast<int>(std::lround(hi.x));
+            const int y0 = static_cast<int>(std::lround(frame.screenHeight - hi.y));
+            const int y1 = static_cast<int>(std::lround(frame.screenHeight - lo.y));
+            if (x1 <= x0 || y1 <= y0) continue;  // masked away entirely (an empty clip would clip nothing)
+            clip = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+        }
+        const bool clipChanged = clip.has_value() != currentClip.has_value() ||
+                                 (clip && (clip->x != currentClip->x || clip->y != currentClip->y ||
+                                           clip->w != currentClip->w || clip->h != currentClip->h));
+        if (clipChanged) {
+            SDL_RenderSetClipRect(target_, clip ? &*clip : nullptr);
+            currentClip = clip;
+        }
+        if (auto* image = dynamic_cast<const Image*>(item.graphic))
+            DrawImage(frame, item, *image);
+        else if (auto* text = dynamic_cast<const Text*>(item.graphic))
+            DrawText(frame, item, *text);
+    }
+    SDL_RenderSetClipRect(target_, nullptr);
+    Evict();
+    fonts_.EndFrame();
+}
+
+void Renderer::DrawImage(const Frame& frame, const DrawItem& item, const Image& image) {
+    const glm::vec4 color = image.color() * image.tint();
+    if (color.a * item.alpha <= 0.0f) return;
+    const SDL_Color tint = ToColor(color, item.alpha);
+    Rect r = item.rect;
+    if (r.width == 0 || r.height == 0) return;
+
+    auto corners = [&](float x0, float y0, float x1, float y1) {
+        return std::array<SDL_FPoint, 4>{frame.ToPixels({x0, y0}), frame.ToPixels({x0, y1}), frame.ToPixels({x1, y1}),
+                                         frame.ToPixels({x1, y0})};
+    };
+    const std::shared_ptr<Sprite>& sprite = image.sprite();
+    SDL_Texture* texture = sprite && sprite->texture ? Upload(sprite->texture) : nullptr;
+    if (!texture) {
+        DrawQuad(target_, nullptr, corners(r.x, r.y, r.x + r.width, r.y + r.height), {}, tint);
+        return;
+    }
+
+    const Texture& t = *sprite->texture;
+    const float tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
+    glm::vec4 sr = sprite->rect;
+    if (sr.z <= 0 || sr.w <= 0) sr = {0, 0, tw, th};
+    // Texture coordinates run left → right and top → bottom; the local rectangle has y up.
+    const float u0 = sr.x / tw, u1 = (sr.x + sr.z) / tw;
+    const float vTop = sr.y / th, vBottom = (sr.y + sr.w) / th;
+    const glm::vec4 border = sprite->border;  // left, bottom, right, top (texture pixels)
+    const bool sliced = image.type == Image::Type::Sliced && (border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0);
+
+    if (sliced) {
+        // Borders keep their size (in canvas units: pixels × borderScale); when the rectangle is
+        // smaller than its two borders, both shrink in proportion.
+        float left = border.x * image.borderScale, right = border.z * image.borderScale;
+        float bottom = border.y * image.borderScale, top = border.w * image.borderScale;
+        const float w = std::abs(r.width), h = std::abs(r.height);
+        if (left + right > w && left + right > 0) {
+            const float k = w / (left + right);
+            left *= k;
+            right *= k;
+        }
+        if (bottom + top > h && bottom + top > 0) {
+            const float k = h / (bottom + top);
+            bottom *= k;
+            top *= k;
+        }
+        const float xs[4] = {r.x, r.x + left, r.x + r.width - right, r.x + r.width};
+        const float ys[4] = {r.y, r.y + bottom, r.y + r.height - top, r.y + r.height};
+        const float us[4] = {u0, u0 + border.x / tw, u1 - border.z / tw, u1};
+        const float vs[4] = {vBottom, vBottom - border.y / th, vTop + border.w / th, vTop};
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                if (xs[col + 1] == xs[col] || ys[row + 1] == ys[row]) continue;
+                DrawQuad(target_, texture, corners(xs[col], ys[row], xs[col + 1], ys[row + 1]),
+                         {us[col], vs[row + 1], us[col + 1], vs[row]}, tint);
+            }
+        return;
+    }
+    if (image.preserveAspect && sr.w > 0 && r.height != 0) {
+        // Shrink to the sprite's proportions, placed about the rectangle's pivot.
+        const float spriteAspect = sr.z / sr.w;
+        const glm::vec2 pivot = image.rectTransform() ? image.rectTransform()->pivot() : glm::vec2(0.5f);
+        if (r.width / r.height > spriteAspect) {
+            const float w = r.height * spriteAspect;
+            r.x += (r.width - w) * pivot.x;
+            r.width = w;
+        } else {
+            const float h = r.width / spriteAspect;
+            r.y += (r.height - h) * pivot.y;
+            r.height = h;
+        }
+    }
+    DrawQuad(target_, texture, corners(r.x, r.y, r.x + r.width, r.y + r.height), {u0, vTop, u1, vBottom}, tint);
+}
+
+void Renderer::DrawText(const Frame& frame, const DrawItem& item, const Text& text) {
+    const glm::vec4 color = text.color() * text.tint();
+    if (text.text().empty() || color.a * item.alpha <= 0.0f || text.fontSize() <= 0) return;
+    const Rect& r = item.rect;
+
+    // Pixels per local unit, measured along the rectangle's up axis: canvas scale, the object's
+    // own scale and the canvas's fit to the screen all included.
+    const SDL_FPoint a = frame.ToPixels(r.center());
+    const SDL_FPoint b = frame.ToPixels(r.center() + glm::vec2(0, 1));
+    const float scale = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(scale > 1e-4f)) return;
+
+    TextKey key;
+    key.text = text.text();
+    key.family = static_cast<int>(text.font);
+    key.pixelSize = static_cast<int>(std::lround(text.fontSize() * scale));
+    key.bold = text.bold ? 1 : 0;
+    key.wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(std::abs(r.width) * scale))) : 0;
+    key.lineSpacingMilli = static_cast<int>(std::lround(text.lineSpacing * 1000.0f));
+    key.alignment = static_cast<int>(text.alignment);
+    if (key.pixelSize <= 0) return;
+    const RasterizedText* raster = Rasterized(key);
+    if (!raster || !raster->texture) return;
+
+    const float bw = static_cast<float>(raster->width) / scale, bh = static_cast<float>(raster->height) / scale;
+    const int column = key.alignment % 3, row = key.alignment / 3;  // TextAnchor: rows upper, middle, lower
+    const float x0 = column == 0 ? r.x : column == 1 ? r.x + (r.width - bw) * 0.5f : r.x + r.width - bw;
+    const float y0 = row == 0 ? r.y + r.height - bh : row == 1 ? r.y + (r.height - bh) * 0.5f : r.y;
+    std::array<SDL_FPoint, 4> corners{frame.ToPixels({x0, y0}), frame.ToPixels({x0, y0 + bh}),
+                                      frame.ToPixels({x0 + bw, y0 + bh}), frame.ToPixels({x0 + bw, y0})};
+    // A text along the pixel axes lands on whole pixels, so its glyphs are copied 1:1.
+    if (AxisAligned(corners)) {
+        float minX = corners[0].x, minY = corners[0].y;
+        for (auto& c : corners) {
+            minX = std::min(minX, c.x);
+            minY = std::min(minY, c.y);
+        }
+        const float dx = std::round(minX) - minX, dy = std::round(minY) - minY;
+        for (auto& c : corners) {
+            c.x += dx;
+            c.y += dy;
+        }
+    }
+    DrawQuad(target_, raster->texture, corners, {}, ToColor(color, item.alpha));
+}
+
+SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture>& texture) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
+    auto it = textures_.find(texture.get());
+    if (it != textures_.end() && it->second.source.expired()) {
+        // Another texture now lives where a destroyed one was.
+        SDL_DestroyTexture(it->second.texture);
+        textures_.erase(it);
+        it = textures_.end();
+    }
+    if (it == textures_.end()) it = textures_.emplace(texture.get(), UploadedTexture{texture, 0, nullptr, frame_}).first;
+    UploadedTexture& up = it->second;
+    up.lastUsed = frame_;
+    if (up.texture && up.version == texture->version()) return up.texture;
+
+    int w = 0, h = 0;
+    if (up.texture) SDL_QueryTexture(up.texture, nullptr, nullptr, &w, &h);
+    if (up.texture && (w != texture->width() || h != texture->height())) {
+        SDL_DestroyTexture(up.texture);
+        up.texture = nullptr;
+    }
+    if (!up.texture) {
+        up.texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->width(),
+                                       texture->height());
+        if (!up.texture) {
+            Log::Error("The texture '" + texture->name() + "' cannot be uploaded: " + SDL_GetError());
+            textures_.erase(it);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
+    }
+    SDL_UpdateTexture(up.texture, nullptr, texture->pixels().data(), texture->width() * 4);
+    up.version = texture->version();
+    return up.texture;
+}
+
+const Renderer::RasterizedText* Renderer::Rasterized(const TextKey& key) {
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TextStyle style;
+    style.family = static_cast<FontFamily>(key.family);
+    style.bold = key.bold != 0;
+    style.pixelSize = key.pixelSize;
+    style.lineSpacing = static_cast<float>(key.lineSpacingMilli) / 1000.0f;
+    style.wrapWidth = key.wrapWidth;
+    style.alignment = static_cast<TextAnchor>(key.alignment);
+    const TextBitmap bitmap = RasterizeText(fonts_, key.text, style);
+
+    RasterizedText entry;
+    entry.lastUsed = frame_;
+    if (!bitmap.empty()) {
+        std::vector<std::uint32_t> pixels(bitmap.coverage.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = (static_cast<std::uint32_t>(bitmap.coverage[i]) << 24) | 0x00FFFFFFu;
+        entry.texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bitmap.width,
+                                          bitmap.height);
+        if (entry.texture) {
+            SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), bitmap.width * 4);
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            entry.width = bitmap.width;
+            entry.height = bitmap.height;
+        } else {
+            Log::Error(std::string("A text cannot be uploaded: ") + SDL_GetError());
+        }
+    }
+    // Kept even when empty, so a text that draws nothing is not rasterized again every frame.
+    return &texts_.emplace(key, entry).first->second;
+}
+
+void Renderer::Evict() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired() || frame_ - it->second.lastUsed > kTextureKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,352 @@
+// The main scene: the fingering chart. Laid out for a 9:16 screen of 1080 × 1920 canvas units;
+// the ObjectsAligner adapts it to other shapes.
+//
+//   top bar        instruments page, names page, piano, help, video lessons
+//   title          the instrument's name (opens the instruments page)
+//   chart          the instrument with its hole markers (left), the fingering picture (right)
+//   note row       the note's name, the note on the staff
+//   controls       down, play, up; the fingering variants
+//   piano          hidden until asked for; the keyboard scrolls sideways
+//   banner         the bottom strip
+//   pages          the instruments and names lists, over everything
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "display/objects_aligner.h"
+#include "display/output_controller.h"
+#include "frame/constants.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/toggle.h"
+#include "keyboard/keyboard_controller.h"
+#include "mode3d/manager_3d_version.h"
+#include "scene/input_controller.h"
+#include "scene/long_press_button.h"
+#include "scene/main_scene_controller.h"
+#include "scenes/scene_builders.h"
+#include "scenes/staff.h"
+#include "scenes/ui_kit.h"
+
+namespace scenes {
+using namespace engine;
+
+namespace {
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kTop{0.5f, 1.0f};
+constexpr glm::vec2 kBottom{0.5f, 0.0f};
+
+struct TopBar {
+    engine::Button* fingering = nullptr;
+    engine::Button* naming = nullptr;
+    engine::Button* piano = nullptr;
+    engine::Button* help = nullptr;
+    engine::Button* video = nullptr;
+};
+
+/// A top-bar button: child 0 is its open-page marker (hidden), then the icon and the label.
+engine::Button& TopButton(GameObject& bar, const std::string& name, const std::string& icon, const std::string& label,
+                          float x) {
+    auto& b = ui::Button(bar, name, {0.5f, 0.5f}, {196, 140}, {x, 6}, ui::kTealLight);
+    auto& marker = ui::Image(b.gameObject(), "Marker", kBottom, {44, 26}, {0, -24}, ui::kTealLight, ui::Sprite("Triangle"));
+    marker.raycastTarget = false;
+    marker.gameObject().SetActive(false);
+    ui::Icon(b.gameObject(), icon, 64, {0, 20});
+    ui::Label(b.gameObject(), "Label", {190, 40}, {0, -42}, label, 26, ui::kWhite);
+    return b;
+}
+
+TopBar BuildTopBar(GameObject& canvas, const std::string& name, bool help3d) {
+    TopBar t;
+    auto& bar = ui::Image(canvas, name, kTop, {1080, 170}, {0, 0}, ui::kTeal);
+    const float xs[] = {-432, -216, 0, 216, 432};
+    auto& words = Engine::Current().localization();
+    auto say = [&](const std::string& key) {
+        const std::string t = words.Text(key);
+        return t.empty() ? key : t;
+    };
+    t.fingering = &TopButton(bar.gameObject(), "btnFingering", "List", say("Instruments"), xs[0]);
+    t.naming = &TopButton(bar.gameObject(), "btnNaming", "Names", say("Note names"), xs[1]);
+    t.piano = &TopButton(bar.gameObject(), "btnPiano", "Piano", say("Piano"), xs[2]);
+    t.help = &TopButton(bar.gameObject(), help3d ? "btnHelp3d" : "btnHelp", "Help", say("Help"), xs[3]);
+    t.video = &TopButton(bar.gameObject(), "btnYouTube", "Video", say("Lessons"), xs[4]);
+    return t;
+}
+
+/// One hole marker: child 0 the open ring, child 1 the closed marker with its half (child 0)
+/// and full (child 1) pictures.
+GameObject& HoleMarker(GameObject& flute, int index, glm::vec2 position, float size) {
+    auto& hole = ui::Rect(flute, "Hole" + std::to_string(index), kCentre, {size, size}, position).gameObject();
+    ui::Image(hole, "Open", kCentre, {size, size}, {0, 0}, ui::kWhite, ui::Sprite("HoleOpen")).raycastTarget = false;
+    auto& closed = ui::Rect(hole, "Closed", kCentre, {size, size}).gameObject();
+    ui::Image(closed, "Half", kCentre, {size, size}, {0, 0}, ui::kWhite, ui::Sprite("HoleHalf")).raycastTarget = false;
+    ui::Image(closed, "Full", kCentre, {size, size}, {0, 0}, ui::kWhite, ui::Sprite("HoleClosed")).raycastTarget = false;
+    closed.SetActive(false);
+    return hole;
+}
+
+/// Hole centres from the instrument picture's layout file, as fractions of its height.
+std::vector<float> HoleFractions() {
+    std::vector<float> ys;
+    if (auto text = Engine::Current().resources().LoadText("UI/instrument_layout")) {
+        try {
+            auto doc = nlohmann::json::parse(*text);
+            for (auto& h : doc.at("holes")) ys.push_back(h.at("yFraction").get<float>());
+        } catch (const std::exception& ex) {
+            Log::Error(std::string("UI/instrument_layout.json is malformed: ") + ex.what());
+            ys.clear();
+        }
+    }
+    if (ys.size() != 6) ys = {0.38f, 0.472f, 0.565f, 0.694f, 0.787f, 0.88f};
+    return ys;
+}
+
+/// A row of a selection list: a toggle, child 0 the highlight shown while on, child 1 the label.
+ObjectTemplate RowTemplate(const std::string& name) {
+    return {name, [](GameObject& root) {
+                auto& rt = root.AddComponent<RectTransform>();
+                rt.SetSizeDelta({860, 124});
+                auto& bg = root.AddComponent<engine::Image>();
+                bg.SetSprite(ui::Rounded());
+                bg.type = engine::Image::Type::Sliced;
+                bg.SetColor(ui::kPaper);
+                auto& highlight = ui::Panel(root, "Selected", kCentre, {860, 124}, {0, 0}, ui::kTeal);
+                highlight.raycastTarget = false;
+                highlight.gameObject().SetActive(false);
+                ui::Label(root, "Label", {800, 100}, {0, 0}, "", 44, ui::kInk);
+                auto& toggle = root.AddComponent<Toggle>();
+                toggle.targetGraphic = &bg;
+                toggle.graphic = &highlight.gameObject();
+                // The label turns white on the teal highlight.
+                Ref<engine::Text> label(root.Child(1)->GetComponent<engine::Text>());
+                toggle.onValueChanged.Add([label](bool on) {
+                    if (auto* t = label.get()) t->SetColor(on ? ui::kWhite : ui::kInk);
+                });
+            }};
+}
+
+struct Page {
+    GameObject* root = nullptr;
+    RectTransform* list = nullptr;
+    engine::Button* close = nullptr;
+};
+
+Page BuildPage(GameObject& canvas, const std::string& name, const std::string& title) {
+    Page p;
+    auto& shade = ui::Image(canvas, name, kCentre, {1080, 1920}, {0, 0}, {0.08f, 0.12f, 0.14f, 0.55f});
+    shade.GetComponent<RectTransform>()->Stretch();
+    p.root = &shade.gameObject();
+    auto& card = ui::Panel(shade.gameObject(), "Card", kCentre, {960, 1420}, {0, -20}, ui::kCard);
+    ui::Label(card.gameObject(), "Title", {700, 100}, {-100, 640}, title, 54, ui::kInk, TextAnchor::MiddleLeft, true)
+        .GetComponent<RectTransform>()
+        ->SetAnchoredPosition({-80, 640});
+    p.close = &ui::Button(card.gameObject(), "Close", kCentre, {130, 130}, {390, 640}, ui::kTeal);
+    ui::Icon(p.close->gameObject(), "Close", 60);
+    auto& list = ui::Rect(card.gameObject(), "List", kTop, {880, 1200}, {0, -150});
+    auto& layout = list.gameObject().AddComponent<VerticalLayoutGroup>();
+    layout.spacing = 14;
+    list.gameObject().AddComponent<ToggleGroup>();
+    p.list = &list;
+    shade.gameObject().SetActive(false);
+    return p;
+}
+
+void BuildMain(const SceneOptions& options) {
+    auto& camGo = GameObject::Create("Main Camera");
+    camGo.SetTag("MainCamera");
+    camGo.transform().SetPosition({0, 0, -10});
+    auto& camera = camGo.AddComponent<Camera>();
+    camera.backgroundColor = ui::kPaper;
+    GameObject::Create("EventSystem").AddComponent<EventSystem>();
+
+    auto& version = GameObject::Create("Manager3dVersion").AddComponent<Version3D::Manager3dVersion>();
+    version.Is3D = options.edition3d;
+
+    auto& canvasGo = GameObject::Create("Canvas");
+    auto& canvas = canvasGo.AddComponent<Canvas>();
+    canvas.renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    canvas.worldCamera = &camera;
+    ui::Image(canvasGo, "Background", kCentre, {1080, 1920}, {0, 0}, ui::kPaper).GetComponent<RectTransform>()->Stretch();
+    canvasGo.FindChild("Background")->GetComponent<engine::Image>()->raycastTarget = false;
+
+    auto& chart = ui::Rect(canvasGo, "Chart", kCentre, {1080, 1920});
+    chart.Stretch();
+    GameObject& c = chart.gameObject();
+
+    // Top bars: the 3D one is shown only in the 3D edition.
+    TopBar bar2d = BuildTopBar(c, "TopBar 2D", false);
+    TopBar bar3d = BuildTopBar(c, "TopBar 3D", true);
+    c.FindChild("TopBar 3D")->SetActive(options.edition3d);
+    c.FindChild("TopBar 2D")->SetActive(!options.edition3d);
+
+    // Title.
+    auto& title = ui::Button(c, "btnNotesType", kTop, {1000, 112}, {0, -196}, ui::kCard);
+    auto& titleText = ui::Label(title.gameObject(), "Text", {880, 100}, {-20, 0}, "", 54, ui::kInk, TextAnchor::MiddleCenter, true);
+    ui::Icon(title.gameObject(), "Triangle", 34, {450, 0}, ui::kMuted);
+
+    // The instrument with its holes, and the fingering picture.
+    const glm::vec2 pictureSize{280, 780};
+    auto& fluteImg = ui::Image(c, "Flute", kCentre, pictureSize, {-235, 115}, ui::kWhite, ui::Sprite("Instrument"));
+    auto& btnFlute = fluteImg.gameObject().AddComponent<engine::Button>();
+    btnFlute.targetGraphic = &fluteImg;
+    btnFlute.pressedColor = {0.9f, 0.9f, 0.9f, 1};
+    std::vector<GameObject*> holes;
+    const auto fractions = HoleFractions();
+    for (int i = 0; i < 6; ++i)
+        holes.push_back(&HoleMarker(fluteImg.gameObject(), i, {0, (0.5f - fractions[static_cast<std::size_t>(i)]) * pictureSize.y},
+                                    pictureSize.x * 0.2f));
+    auto& photo = ui::Image(c, "Photo", kCentre, pictureSize, {235, Constants::PHOTO_POS_Y}, ui::kWhite);
+    photo.preserveAspect = true;
+    auto& btnPhoto = photo.gameObject().AddComponent<engine::Button>();
+    btnPhoto.targetGraphic = &photo;
+    btnPhoto.pressedColor = {0.9f, 0.9f, 0.9f, 1};
+
+    // The note's name and the staff.
+    auto& nameButton = ui::Button(c, "btnCurrentNote", kBottom, {360, 180}, {-355, 395}, ui::kCard);
+    auto& noteName = ui::Label(nameButton.gameObject(), "txtCurrentNote", {350, 170}, {0, 0}, "", 76, ui::kInk,
+                               TextAnchor::MiddleCenter, true);
+    noteName.lineSpacing = 0.9f;
+    auto& staffButton = ui::Button(c, "btnPlayStaff", kBottom, {640, 180}, {180, 395}, ui::kCard);
+    auto& staffParent = ui::Rect(staffButton.gameObject(), "StaffNotes", kCentre, {620, 180});
+    BuildStaffNotes(staffParent.gameObject(), 620, 180);
+
+    // Controls: down, play, up, and the fingering variants.
+    auto& controls = ui::Rect(c, "Controls", kBottom, {1080, 180}, {0, 200});
+    auto& down = ui::Button(controls.gameObject(), "btnDown", kCentre, {150, 150}, {-430, 0}, ui::kTeal);
+    ui::Icon(down.gameObject(), "ArrowDown", 80);
+    auto& downHold = down.gameObject().AddComponent<LongPressButton>();
+    auto& play = ui::Button(controls.gameObject(), "btnPlay", kCentre, {180, 180}, {-250, 0}, ui::kAccent);
+    auto& playIcon = ui::Icon(play.gameObject(), "Play", 96);
+    auto& up = ui::Button(controls.gameObject(), "btnUp", kCentre, {150, 150}, {-70, 0}, ui::kTeal);
+    ui::Icon(up.gameObject(), "ArrowUp", 80);
+    auto& upHold = up.gameObject().AddComponent<LongPressButton>();
+    auto& variants = ui::Panel(controls.gameObject(), "variantsPanel", kCentre, {440, 150}, {290, 0}, ui::kCard);
+    auto& prevVariant = ui::Button(variants.gameObject(), "btnPrevVariant", kCentre, {120, 130}, {-150, 0}, ui::kTealLight);
+    ui::Icon(prevVariant.gameObject(), "ArrowLeft", 60);
+    auto& variantLabel = ui::Label(variants.gameObject(), "txtVariant", {190, 120}, {0, 0}, "", 38, ui::kInk);
+    auto& nextVariant = ui::Button(variants.gameObject(), "btnNextVariant", kCentre, {120, 130}, {150, 0}, ui::kTealLight);
+    ui::Icon(nextVariant.gameObject(), "ArrowRight", 60);
+    variants.gameObject().SetActive(false);
+
+    // The piano area: a keyboard that scrolls sideways, with its size buttons.
+    auto& pianoArea = ui::Image(c, "Piano", {0.5f, 0.0f}, {1080, 400}, {0, 170}, ui::kTeal);
+    pianoArea.GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 0});
+    pianoArea.GetComponent<RectTransform>()->SetSizeDelta({0, 400});
+    auto& viewport = ui::Rect(pianoArea.gameObject(), "Viewport", {0.5f, 0}, {1080, 380}, {0, 10});
+    viewport.SetAnchors({0, 0}, {1, 0});
+    viewport.SetSizeDelta({-20, 380});
+    viewport.gameObject().AddComponent<RectMask2D>();
+    auto& viewportHit = viewport.gameObject().AddComponent<engine::Image>();
+    viewportHit.SetColor({0, 0, 0, 0.15f});
+    auto& keysParent = ui::Rect(viewport.gameObject(), "keysParent", {0, 0.5f}, {0, 380});
+    keysParent.SetPivot({0, 0.5f});
+    auto& keysLayout = keysParent.gameObject().AddComponent<HorizontalLayoutGroup>();
+    keysLayout.fitWidth = true;
+    auto& scroll = viewport.gameObject().AddComponent<ScrollRect>();
+    scroll.content = &keysParent;
+    pianoArea.gameObject().SetActive(false);
+
+    // The banner strip.
+    auto& banner = ui::Image(c, "Banner", kBottom, {1080, 170}, {0, 0}, ui::kInk);
+    ui::Label(banner.gameObject(), "Text", {1000, 150}, {0, 0}, "Ventage", 48, ui::kWhite);
+
+    // The two pages.
+    Page flutesPage = BuildPage(canvasGo, "FingeringPage", "Instruments");
+    Page namingPage = BuildPage(canvasGo, "NamingPage", "Note names");
+
+    // What the chart shows instead when the catalogue cannot be read.
+    auto& error = ui::Panel(canvasGo, "CatalogueError", kCentre, {960, 900}, {0, 0}, ui::kCard);
+    auto& errorText = ui::Label(error.gameObject(), "Message", {880, 840}, {0, 0}, "", 40, ui::kInk);
+    errorText.wrap = true;
+    error.gameObject().SetActive(false);
+
+    // The control object and its four components.
+    auto& control = GameObject::Create("MainSceneController");
+    auto& main = control.AddComponent<MainSceneController>();
+    auto& input = control.AddComponent<InputController>();
+    control.AddComponent<KeyboardController>();
+    auto& output = control.AddComponent<OutputController>();
+    auto& aligner = GameObject::Create("ObjectsAligner").AddComponent<ObjectsAligner>();
+
+    main.flutesFingeringPrefab = RowTemplate("FluteRow");
+    main.flutesFingeringListParent = flutesPage.list;
+    main.namingPrefab = RowTemplate("NamingRow");
+    main.namingListParent = namingPage.list;
+    main.catalogueErrorPanel = &error.gameObject();
+    main.txtCatalogueError = &errorText;
+    main.chartRoot = &c;
+
+    for (TopBar* t : {&bar2d, &bar3d}) {
+        input.btnNaming.emplace_back(t->naming);
+        input.btnFingering.emplace_back(t->fingering);
+        input.btnYouTube.emplace_back(t->video);
+        input.btnPiano.emplace_back(t->piano);
+    }
+    input.btnCurrentNote = &nameButton;
+    input.btnHelp = bar2d.help;
+    input.btnHelp3d = bar3d.help;
+    input.btnImgPhoto = &btnPhoto;
+    input.btnFlute = &btnFlute;
+    input.btnPlay = &play;
+    input.btnPlayStaff = &staffButton;
+    input.btnNotesType = &title;
+    input.btnHideNamingPage = namingPage.close;
+    input.btnHideFingeringPage = flutesPage.close;
+    input.btnUp = &upHold;
+    input.btnDown = &downHold;
+    input.btnNextVariant = &nextVariant;
+    input.btnPrevVariant = &prevVariant;
+    // The video-lesson buttons are bound here, as the handler does not wire them itself.
+    Ref<InputController> inputRef(&input);
+    for (auto& b : input.btnYouTube)
+        b->onClick.Add([inputRef] {
+            if (InputController* i = inputRef.get()) i->OnYoutubeButtonClick();
+        });
+
+    output.txtCurrentNote = &noteName;
+    for (GameObject* h : holes) output.holes.emplace_back(h);
+    output.imgPhoto = &photo;
+    output.variantsPanel = &variants.gameObject();
+    output.txtVariant = &variantLabel;
+    output.txnNotesType = &titleText;
+    output.fingeringPage = flutesPage.root;
+    output.namingPage = namingPage.root;
+    output.staffNotesParent = &staffParent.gameObject();
+    output.btnPlayImage = &playIcon;
+    output.playButtonImage = ui::Sprite("Play");
+    output.stopButtonImage = ui::Sprite("Stop");
+    output.piano = &pianoArea.gameObject();
+    // With the piano shown, the staff and the stepping buttons make room; the note's name, the
+    // variants and the play button move up beside the pictures.
+    output.toDisablePianoObjects = {&staffButton.gameObject(), &down.gameObject(), &up.gameObject(), &title.gameObject()};
+    output.toRepositionPianoObjects = {nameButton.GetComponent<RectTransform>(), variants.GetComponent<RectTransform>(),
+                                       play.GetComponent<RectTransform>(), controls.GetComponent<RectTransform>()};
+    output.objectsPianoPositions = {{-355, 395}, {290, 0}, {-250, 0}, {0, 200}};
+    output.newObjectsPianoPositions = {{-355, 1445}, {280, 0}, {-80, 0}, {0, 1450}};
+    output.rectBtnImgPhoto = photo.GetComponent<RectTransform>();
+    output.rectFlute = fluteImg.GetComponent<RectTransform>();
+    output.rectCurrentNote = nameButton.GetComponent<RectTransform>();
+
+    aligner.topBar2D = c.FindChild("TopBar 2D")->GetComponent<RectTransform>();
+    aligner.topBar3D = c.FindChild("TopBar 3D")->GetComponent<RectTransform>();
+    aligner.txtCurrentNote = nameButton.GetComponent<RectTransform>();
+    aligner.namingPage = namingPage.root->Child(0)->GetComponent<RectTransform>();
+    aligner.fingeringPage = flutesPage.root->Child(0)->GetComponent<RectTransform>();
+    aligner.flute = fluteImg.GetComponent<RectTransform>();
+    aligner.piano = pianoArea.GetComponent<RectTransform>();
+    aligner.tavrelundaLogo = banner.GetComponent<RectTransform>();
+    aligner.txtVariant = variantLabel.GetComponent<RectTransform>();
+    aligner.btnNotesType = title.GetComponent<RectTransform>();
+    aligner.manager3dVersion = &version;
+}
+
+}  // namespace
+
+void BuildMainScene(const SceneOptions& options) { BuildMain(options); }
+
+}  // namespace scenes

@@ -1,0 +1,96 @@
+#pragma once
+// OutputController: draws the current note of the main scene — closed, half-closed and open
+// holes, the fingering photograph, the staff note, the name in the current naming convention,
+// the variant label, the flute's name and the play icon — and shows or hides the two pages.
+// It keeps no catalogue state: the main scene controller says what to show.
+//
+// Hole markers: each entry of `holes` has child 1, the closed marker, whose child 0 is the
+// half picture and child 1 the full picture. Holes string: tokens cut at single spaces; a
+// one-character token is a closed hole, a longer one a half-closed hole named by its first
+// character; half holes are applied first, closed ones after.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/note.h"
+#include "engine/render/texture.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "frame/singleton.h"
+
+class OutputController : public Singleton<OutputController> {
+public:
+    // Scene configuration -------------------------------------------------------------------
+    engine::Ref<engine::Text> txtCurrentNote;
+    std::vector<engine::Ref<engine::GameObject>> holes;
+    bool enableEditorVisualization = false;
+    engine::Ref<engine::Image> imgPhoto;
+    engine::Ref<engine::GameObject> variantsPanel;
+    engine::Ref<engine::Text> txtVariant;
+    engine::Ref<engine::Text> txnNotesType;
+    engine::Ref<engine::GameObject> fingeringPage;
+    engine::Ref<engine::GameObject> namingPage;
+    engine::Ref<engine::GameObject> staffNotesParent;
+    engine::Ref<engine::Image> btnPlayImage;
+    std::shared_ptr<engine::Sprite> playButtonImage;
+    std::shared_ptr<engine::Sprite> stopButtonImage;
+    engine::Ref<engine::Image> imgIcon;
+    std::vector<std::shared_ptr<engine::Sprite>> imgIcons;
+    engine::Ref<engine::GameObject> textPositionCamera3D;
+    engine::Ref<engine::GameObject> piano;
+    std::vector<engine::Ref<engine::GameObject>> toDisablePianoObjects;
+    std::vector<engine::Ref<engine::RectTransform>> toRepositionPianoObjects;
+    std::vector<glm::vec2> objectsPianoPositions;
+    std::vector<glm::vec2> newObjectsPianoPositions;
+    engine::Ref<engine::RectTransform> rectBtnImgPhoto;
+    engine::Ref<engine::RectTransform> rectFlute;
+    engine::Ref<engine::RectTransform> rectCurrentNote;
+
+    // Showing a note ------------------------------------------------------------------------
+    void SetCurrentNote(const Note& note, const std::string& namingByConvention, int variant = 0);
+    void UpdateNaming(const Note& note, const std::string& namingByConvention);
+    void DisableHolesAll();
+    void EnableHoles(const std::vector<int>& list, bool isHalf = false);
+    void SetHoleState(int index, bool isActive, bool isHalf = false);
+    void ResetHoles();
+    void DisableStaffNotesAll();
+    void SetStaffNoteState(const std::string& staffNoteName, bool isActive);
+    void LoadStaffNotes();
+    void LoadFlutePhotos();
+    std::shared_ptr<engine::Sprite> GetPhotoByName(const std::string& name) const;
+    void UpdatePhoto(std::shared_ptr<engine::Sprite> photo);
+    void SetPlayButtonState(bool isPlaying);
+    void UpdateFluteName(const std::string& text);
+
+    // Pages ---------------------------------------------------------------------------------
+    void SetFingeringPageActiveState(bool isActive);
+    void SetNamingPageActiveState(bool isActive);
+    bool IsFingeringPageActive() const { return isFingeringPageActive; }
+    void SetIsFingeringPageActive(bool v) { isFingeringPageActive = v; }
+    bool IsNamingPageActive() const { return isNamingPageActive; }
+    void SetIsNamingPageActive(bool v) { isNamingPageActive = v; }
+
+    // Piano layout and instrument turn ------------------------------------------------------
+    void RotateFlute();
+    void ShowHidePiano();
+
+    // State ---------------------------------------------------------------------------------
+    std::vector<engine::Ref<engine::GameObject>> staffNotes;
+    std::vector<std::string> wholeHolesIndexes;
+    std::vector<char> halfHolesIndexes;
+    std::vector<std::shared_ptr<engine::Sprite>> flutePhotos;
+    bool isPianoShown = false;
+    bool isRotated = false;
+    bool isNamingPageActive = false;
+    bool isFingeringPageActive = false;
+
+protected:
+    void Awake() override;
+
+private:
+    /// The marker objects of one hole; false (and a warning) when the hole is not usable.
+    bool HoleMarkers(int index, engine::GameObject*& closed, engine::GameObject*& half, engine::GameObject*& full);
+    std::string showingNote_;  ///< for warnings: the note and variant being drawn
+};

@@ -1,0 +1,8 @@
+#include "keyboard/keyboard_controller.h"
+
+void KeyboardController::GenerateKeyboard(const std::vector<Note>& notes) {
+    notes_ = &notes;
+    ++generations_;
+}
+
+void KeyboardController::UpdateNaming() {}

@@ -1,0 +1,194 @@
+#include "scene/input_controller.h"
+
+#include "audio/audio_controller.h"
+#include "display/output_controller.h"
+#include "engine/core/engine.h"
+#include "scene/main_scene_controller.h"
+#include "services/analytics_manager.h"
+
+namespace {
+using engine::Button;
+using engine::Ref;
+
+void Wire(const Ref<Button>& b, InputController* self, void (InputController::*handler)()) {
+    Button* button = b.get();
+    if (!button) {
+        engine::Log::Error("A button of the main screen is missing from the scene");
+        return;
+    }
+    Ref<InputController> ref(self);
+    button->onClick.Add([ref, handler] {
+        if (InputController* c = ref.get()) (c->*handler)();
+    });
+}
+
+void SetTriangles(const std::vector<Ref<Button>>& buttons, bool shown) {
+    for (auto& b : buttons)
+        if (b && b->gameObject().ChildCount() > 0) b->gameObject().Child(0)->SetActive(shown);
+}
+
+bool Shown(const Ref<engine::GameObject>& page) { return page && page->activeSelf(); }
+
+std::string LanguageMessage() { return engine::Engine::Current().localization().languageName() + " language"; }
+}  // namespace
+
+void InputController::Awake() {
+    sceneController = GetComponent<MainSceneController>();
+    outputController = GetComponent<OutputController>();
+    Wire(btnPlay, this, &InputController::OnBtnPlayClick);
+    Wire(btnPlayStaff, this, &InputController::OnBtnPlayClick);
+    Wire(btnNextVariant, this, &InputController::OnBtnNextVariantClick);
+    Wire(btnPrevVariant, this, &InputController::OnBtnPrevVariantClick);
+    Wire(btnHelp, this, &InputController::OnHelpButtonClick);
+    Wire(btnHelp3d, this, &InputController::OnHelp3dButtonClick);
+    for (auto& b : btnPiano) Wire(b, this, &InputController::OnPianoButtonClick);
+    for (auto& b : btnFingering) Wire(b, this, &InputController::OnBtnFingeringClick);
+    for (auto& b : btnNaming) Wire(b, this, &InputController::OnBtnNamingClick);
+    Wire(btnImgPhoto, this, &InputController::OnBtnImgPhotoClick);
+    Wire(btnFlute, this, &InputController::OnBtnImgPhotoClick);
+    Wire(btnCurrentNote, this, &InputController::OnBtnCurrentNoteClick);
+    Wire(btnHideFingeringPage, this, &InputController::OnBtnFingeringClick);
+    Wire(btnHideNamingPage, this, &InputController::OnBtnNamingClick);
+    Wire(btnNotesType, this, &InputController::OnBtnNotesTypeClick);
+}
+
+void InputController::OnEnable() {
+    subscriptions_.clear();
+    Ref<InputController> ref(this);
+    auto call = [ref](void (InputController::*handler)()) {
+        return [ref, handler] {
+            if (InputController* c = ref.get()) (c->*handler)();
+        };
+    };
+    LongPressButton* up = btnUp.get();
+    LongPressButton* down = btnDown.get();
+    if (!up || !down) {
+        engine::Log::Error("The up or down button of the main screen is missing from the scene");
+        return;
+    }
+    subscriptions_.push_back(up->OnButtonClickEvent.Add(call(&InputController::OnBtnUpClick)));
+    subscriptions_.push_back(down->OnButtonClickEvent.Add(call(&InputController::OnBtnDownClick)));
+    subscriptions_.push_back(up->OnButtonEvent.Add(call(&InputController::OnBtnUpHold)));
+    subscriptions_.push_back(down->OnButtonEvent.Add(call(&InputController::OnBtnDownHold)));
+}
+
+void InputController::OnDisable() {
+    if (subscriptions_.size() != 4) return;
+    if (LongPressButton* up = btnUp.get()) up->OnButtonClickEvent.Remove(subscriptions_[0]);
+    if (LongPressButton* down = btnDown.get()) down->OnButtonClickEvent.Remove(subscriptions_[1]);
+    if (LongPressButton* up = btnUp.get()) up->OnButtonEvent.Remove(subscriptions_[2]);
+    if (LongPressButton* down = btnDown.get()) down->OnButtonEvent.Remove(subscriptions_[3]);
+    subscriptions_.clear();
+}
+
+void InputController::Update() {
+    const engine::Input& in = engine::Engine::Current().input();
+    if (in.GetKeyUp(engine::KeyCode::Escape)) {
+        if (engine::Application::isAndroid())
+            engine::Application::MoveTaskToBack();
+        else
+            engine::Application::Quit();
+        return;
+    }
+    if (in.GetKeyDown(engine::KeyCode::S)) engine::Application::CaptureScreenshot("test.png");
+}
+
+void InputController::OnBtnPlayClick() {
+    AudioController* audio = Singleton<AudioController>::Instance();
+    if (!audio || !audio->IsPlaying()) {
+        if (MainSceneController* c = sceneController.get()) c->PlayCurrentNote();
+        return;
+    }
+    if (MainSceneController* c = sceneController.get()) c->StopTempCoroutine();
+    if (OutputController* o = outputController.get()) o->SetPlayButtonState(false);
+    audio->Stop();
+}
+
+void InputController::OnBtnNextVariantClick() {
+    if (MainSceneController* c = sceneController.get()) c->NextVariant();
+}
+void InputController::OnBtnPrevVariantClick() {
+    if (MainSceneController* c = sceneController.get()) c->PrevVariant();
+}
+
+void InputController::OpenPhraseLink(const char* key, AnalyticsEvents event) {
+    engine::Application::OpenURL(engine::Engine::Current().localization().Text(key));
+    AnalyticsManager::LogEvent(event, LanguageMessage(), "");
+}
+
+void InputController::OnHelpButtonClick() { OpenPhraseLink("HelpLink", AnalyticsEvents::Help_click); }
+void InputController::OnHelp3dButtonClick() { OpenPhraseLink("HelpLink3d", AnalyticsEvents::Help_click); }
+void InputController::OnYoutubeButtonClick() { OpenPhraseLink("YoutubeLink", AnalyticsEvents::YouTube_click); }
+
+void InputController::OnPianoButtonClick() {
+    if (OutputController* o = outputController.get()) o->ShowHidePiano();
+    AnalyticsManager::LogEvent(AnalyticsEvents::Piano_click, "", "");
+}
+
+void InputController::OnBtnFingeringClick() {
+    OutputController* o = outputController.get();
+    if (!o) return;
+    o->SetIsFingeringPageActive(!o->IsFingeringPageActive());
+    if (o->IsNamingPageActive()) {
+        o->SetIsNamingPageActive(false);
+        o->SetNamingPageActiveState(false);
+        SetTriangles(btnNaming, false);
+    }
+    SetTriangles(btnFingering, o->IsFingeringPageActive());
+    o->SetFingeringPageActiveState(o->IsFingeringPageActive());
+    AnalyticsManager::LogEvent(AnalyticsEvents::Fingering_click,
+                               o->IsFingeringPageActive() ? "closed [TopPanel click]" : "opened [TopPanel click]", "");
+}
+
+void InputController::OnBtnNamingClick() {
+    OutputController* o = outputController.get();
+    if (!o) return;
+    o->SetIsNamingPageActive(!o->IsNamingPageActive());
+    if (o->IsFingeringPageActive()) {
+        o->SetIsFingeringPageActive(false);
+        o->SetFingeringPageActiveState(false);
+        SetTriangles(btnFingering, false);
+    }
+    SetTriangles(btnNaming, o->IsNamingPageActive());
+    o->SetNamingPageActiveState(o->IsNamingPageActive());
+    AnalyticsManager::LogEvent(AnalyticsEvents::NameSwitching_click,
+                               o->IsNamingPageActive() ? "closed [TopPanel click]" : "opened [TopPanel click]", "");
+}
+
+void InputController::OnBtnImgPhotoClick() {
+    if (OutputController* o = outputController.get()) o->RotateFlute();
+}
+
+void InputController::OnBtnCurrentNoteClick() {
+    OutputController* o = outputController.get();
+    if (!o) return;
+    o->SetNamingPageActiveState(!Shown(o->namingPage));
+    AnalyticsManager::LogEvent(AnalyticsEvents::NameSwitching_click,
+                               Shown(o->namingPage) ? "closed [NoteName click]" : "opened [NoteName click]", "");
+}
+
+void InputController::OnBtnNotesTypeClick() {
+    OutputController* o = outputController.get();
+    if (!o) return;
+    o->SetFingeringPageActiveState(!Shown(o->fingeringPage));
+    AnalyticsManager::LogEvent(AnalyticsEvents::Fingering_click,
+                               Shown(o->fingeringPage) ? "closed [Flute click]" : "opened [Flute click]", "");
+}
+
+void InputController::OnBtnUpClick() {
+    if (MainSceneController* c = sceneController.get()) c->NextNote(true);
+}
+void InputController::OnBtnUpHold() {
+    if (MainSceneController* c = sceneController.get()) c->NextNote(false);
+}
+void InputController::OnBtnDownClick() {
+    if (MainSceneController* c = sceneController.get()) c->PrevNote(true);
+}
+void InputController::OnBtnDownHold() {
+    if (MainSceneController* c = sceneController.get()) c->PrevNote(false);
+}
+
+void InputController::DisableTopBarTriangles() {
+    SetTriangles(btnNaming, false);
+    SetTriangles(btnFingering, false);
+}

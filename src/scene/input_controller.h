@@ -1,0 +1,74 @@
+#pragma once
+// InputController: wires the main scene's buttons and keys to the main scene controller and
+// the display. Escape sends the application to the background on Android and quits elsewhere;
+// S saves a screenshot ("test.png").
+//
+// The two page toggles of the top bar flip their page's flag (kept by the display) and show
+// or hide the page; the flute-title and note-name buttons flip a page's visibility only.
+// Usage events name the page's state before the click: a click that opens a page logs the
+// message that begins with "closed".
+
+#include <vector>
+
+#include "engine/ui/button.h"
+#include "scene/long_press_button.h"
+#include "services/analytics_manager.h"
+
+class MainSceneController;
+class OutputController;
+
+class InputController : public engine::Component {
+public:
+    // Scene configuration -------------------------------------------------------------------
+    std::vector<engine::Ref<engine::Button>> btnNaming;
+    engine::Ref<engine::Button> btnCurrentNote;
+    std::vector<engine::Ref<engine::Button>> btnFingering;
+    std::vector<engine::Ref<engine::Button>> btnYouTube;
+    engine::Ref<engine::Button> btnHelp;
+    engine::Ref<engine::Button> btnHelp3d;
+    std::vector<engine::Ref<engine::Button>> btnPiano;
+    engine::Ref<engine::Button> btnImgPhoto;
+    engine::Ref<engine::Button> btnFlute;
+    engine::Ref<engine::Button> btnPlay;
+    engine::Ref<engine::Button> btnPlayStaff;
+    engine::Ref<engine::Button> btnNotesType;
+    engine::Ref<engine::Button> btnHideNamingPage;
+    engine::Ref<engine::Button> btnHideFingeringPage;
+    engine::Ref<LongPressButton> btnUp;
+    engine::Ref<LongPressButton> btnDown;
+    engine::Ref<engine::Button> btnNextVariant;
+    engine::Ref<engine::Button> btnPrevVariant;
+
+    engine::Ref<MainSceneController> sceneController;
+    engine::Ref<OutputController> outputController;
+
+    // Handlers ------------------------------------------------------------------------------
+    void OnBtnPlayClick();
+    void OnBtnNextVariantClick();
+    void OnBtnPrevVariantClick();
+    void OnHelpButtonClick();
+    void OnHelp3dButtonClick();
+    void OnYoutubeButtonClick();
+    void OnPianoButtonClick();
+    void OnBtnFingeringClick();
+    void OnBtnNamingClick();
+    void OnBtnImgPhotoClick();
+    void OnBtnCurrentNoteClick();
+    void OnBtnNotesTypeClick();
+    void OnBtnUpClick();
+    void OnBtnUpHold();
+    void OnBtnDownClick();
+    void OnBtnDownHold();
+    /// Hides the open-page marker (child 0) of every naming and fingering button.
+    void DisableTopBarTriangles();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void OpenPhraseLink(const char* key, AnalyticsEvents event);
+    std::vector<int> subscriptions_;
+};

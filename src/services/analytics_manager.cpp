@@ -1,0 +1,22 @@
+#include "services/analytics_manager.h"
+
+namespace {
+AnalyticsService* installed = nullptr;
+}
+
+void AnalyticsManager::SetService(AnalyticsService* service) { installed = service; }
+AnalyticsService* AnalyticsManager::service() { return installed; }
+
+void AnalyticsManager::LogEvent(AnalyticsEvents _event, const std::string& _message, const std::string& _value) {
+    AnalyticsService* s = installed;
+    if (!s) return;
+    const std::string name(Extensions::EnumName(_event));
+    try {
+        if (_message.empty())
+            s->SendCustomEvent(name);
+        else
+            s->SendCustomEvent(name, {{_message, _value}});
+    } catch (const std::exception& ex) {
+        engine::Log::Warning(std::string("A usage event could not be recorded: ") + ex.what());
+    }
+}

@@ -1,0 +1,238 @@
+// AudioClip: WAV and OGG Vorbis decoding with exact lengths, bad bytes refused with an error
+// naming the clip (never a crash), clips made from samples, loading from the resources.
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+
+#include "engine/platform/resources.h"
+#include "audio_test_support.h"
+
+namespace {
+using namespace engine;
+using namespace audio_test;
+using testing_support::TempDir;
+
+std::vector<unsigned char> ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<unsigned char> MonoOgg() { return ReadFile(FixturesDir() / "sine_440_mono_22050.ogg"); }
+std::vector<unsigned char> StereoOgg() { return ReadFile(FixturesDir() / "sine_440_left_48000.ogg"); }
+
+double Rms(const std::vector<std::int16_t>& s, int channels, int channel) {
+    double sum = 0;
+    std::size_t n = 0;
+    for (std::size_t i = static_cast<std::size_t>(channel); i < s.size(); i += static_cast<std::size_t>(channels), ++n)
+        sum += (s[i] / 32768.0) * (s[i] / 32768.0);
+    return n ? std::sqrt(sum / static_cast<double>(n)) : 0;
+}
+
+TEST(AudioClipTest, Decodes16BitWavSampleForSample) {
+    const std::vector<std::int16_t> samples{0, 1000, -1000, 32767, -32768, 7};
+    auto clip = AudioClip::Decode(Wav(8000, 2, 16, Bytes16(samples)), "pcm");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), "pcm");
+    EXPECT_EQ(clip->frequency(), 8000);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frames(), 3u);
+    EXPECT_EQ(clip->samples(), samples);
+}
+
+TEST(AudioClipTest, WavLengthIsFramesOverFrequency) {
+    struct Case {
+        int frequency;
+        int channels;
+        std::size_t frames;
+        float length;
+    };
+    for (const Case& c : {Case{48000, 1, 24000, 0.5f}, Case{44100, 1, 79380, 1.8f}, Case{44100, 2, 66150, 1.5f},
+                          Case{22050, 1, 1, 1.0f / 22050}, Case{8000, 1, 0, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.frequency << " Hz, " << c.frames << " frames");
+        std::vector<std::int16_t> samples(c.frames * static_cast<std::size_t>(c.channels), 0);
+        auto clip = AudioClip::Decode(Wav(c.frequency, c.channels, 16, Bytes16(samples)), "len");
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->frames(), c.frames);
+        EXPECT_EQ(clip->length(), c.length);
+    }
+}
+
+TEST(AudioClipTest, OtherWavSampleFormatsBecome16Bit) {
+    // 8-bit unsigned: 128 is silence, 255 nearly full scale.
+    auto u8 = AudioClip::Decode(Wav(8000, 1, 8, {128, 255, 0}), "u8");
+    ASSERT_TRUE(u8);
+    ASSERT_EQ(u8->frames(), 3u);
+    EXPECT_EQ(u8->samples()[0], 0);
+    EXPECT_NEAR(u8->samples()[1], 127 * 256, 1);
+    EXPECT_EQ(u8->samples()[2], -32768);
+    // 32-bit float.
+    std::vector<unsigned char> f;
+    for (float v : {0.0f, 0.5f, -1.0f}) {
+        unsigned char b[4];
+        std::memcpy(b, &v, 4);
+        f.insert(f.end(), b, b + 4);
+    }
+    auto f32 = AudioClip::Decode(Wav(16000, 1, 32, f, 3), "f32");
+    ASSERT_TRUE(f32);
+    ASSERT_EQ(f32->frames(), 3u);
+    EXPECT_EQ(f32->samples()[0], 0);
+    EXPECT_NEAR(f32->samples()[1], 16384, 1);
+    EXPECT_LE(f32->samples()[2], -32767);
+}
+
+TEST(AudioClipTest, DecodesOggVorbisWithTheExactLength) {
+    auto mono = AudioClip::Decode(MonoOgg(), "mono");
+    ASSERT_TRUE(mono);
+    EXPECT_EQ(mono->frequency(), 22050);
+    EXPECT_EQ(mono->channels(), 1);
+    EXPECT_EQ(mono->frames(), 11025u);
+    EXPECT_EQ(mono->length(), 0.5f);
+    // A sine of amplitude 0.5 has an RMS of 0.354; lossy coding keeps it close.
+    EXPECT_NEAR(Rms(mono->samples(), 1, 0), 0.5 / std::sqrt(2.0), 0.02);
+
+    auto stereo = AudioClip::Decode(StereoOgg(), "stereo");
+    ASSERT_TRUE(stereo);
+    EXPECT_EQ(stereo->frequency(), 48000);
+    EXPECT_EQ(stereo->channels(), 2);
+    EXPECT_EQ(stereo->frames(), 12000u);
+    EXPECT_EQ(stereo->length(), 0.25f);
+    EXPECT_NEAR(Rms(stereo->samples(), 2, 0), 0.5 / std::sqrt(2.0), 0.02);
+    EXPECT_LT(Rms(stereo->samples(), 2, 1), 0.01);
+}
+
+TEST(AudioClipTest, BadBytesGiveNullAndAnErrorNamingTheClip) {
+    const auto ogg = MonoOgg();
+    const auto wav = Wav(8000, 1, 16, Bytes16(std::vector<std::int16_t>(400, 5)));
+    auto cut = [](std::vector<unsigned char> b, std::size_t n) {
+        b.resize(n);
+        return b;
+    };
+    auto flip = [](std::vector<unsigned char> b, std::size_t at) {
+        b[at] ^= 0x5a;
+        return b;
+    };
+    struct Case {
+        std::string what;
+        std::vector<unsigned char> bytes;
+        std::string reason;
+    };
+    std::vector<unsigned char> threeChannels = Wav(8000, 3, 16, Bytes16(std::vector<std::int16_t>(30, 0)));
+    const std::vector<Case> cases{
+        {"empty", {}, "the file is empty"},
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, "neither OGG Vorbis nor WAV"},
+        {"ogg magic only", cut(ogg, 4), "truncated"},
+        {"ogg cut in its headers", cut(ogg, 200), "truncated"},
+        {"ogg cut in its audio", cut(ogg, ogg.size() - 100), "truncated"},
+        {"ogg with a damaged audio page", flip(ogg, ogg.size() - 300), "damaged"},
+        {"ogg with a damaged header", flip(ogg, 40), "Ogg page 0 is damaged"},
+        {"ogg with junk after it", [&] { auto b = ogg; b.push_back(0); return b; }(), "truncated"},
+        {"wav header only", cut(wav, 20), "not a readable WAV file"},
+        {"wav cut in its data", cut(wav, wav.size() - 100), "not a readable WAV file"},
+        {"wav of three channels", threeChannels, "3 channels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::CapturingSink log;
+        EXPECT_EQ(AudioClip::Decode(c.bytes, "Broken_C5"), nullptr);
+        ASSERT_EQ(log.Messages().size(), 1u);
+        EXPECT_EQ(log.Messages()[0].level, LogLevel::Error);
+        EXPECT_THAT(log.Messages()[0].text, testing::StartsWith("Audio clip 'Broken_C5' cannot be decoded: "));
+        EXPECT_THAT(log.Messages()[0].text, testing::HasSubstr(c.reason));
+    }
+}
+
+// A start for the fuzzing to come: every prefix and many random damages of both formats
+// either decode to a whole clip or are refused with an error; none crashes.
+TEST(AudioClipTest, EveryPrefixAndRandomDamageIsHandled) {
+    engine::CapturingSink log;
+    const std::vector<std::vector<unsigned char>> files{
+        MonoOgg(), Wav(8000, 1, 16, Bytes16(Sine(8000, 0.05, 440, 0.5))),
+        Wav(8000, 2, 4, std::vector<unsigned char>(256, 0x17), 0x11)};  // IMA ADPCM
+    std::mt19937 random(7);
+    for (const auto& file : files) {
+        for (std::size_t n = 0; n < file.size(); n += 1 + n / 64) {
+            auto clip = AudioClip::Decode(std::vector<unsigned char>(file.begin(), file.begin() + static_cast<long>(n)), "cut");
+            if (clip) {
+                EXPECT_EQ(clip->samples().size(), clip->frames() * static_cast<std::size_t>(clip->channels()));
+            }
+        }
+        for (int round = 0; round < 300; ++round) {
+            auto bytes = file;
+            for (int k = 0, damage = 1 + round % 8; k < damage; ++k)
+                bytes[random() % bytes.size()] = static_cast<unsigned char>(random());
+            auto clip = AudioClip::Decode(bytes, "damaged");
+            if (clip) {
+                EXPECT_LE(clip->length(), AudioClip::kMaxSeconds);
+            }
+        }
+    }
+}
+
+TEST(AudioClipTest, CreateChecksItsSamples) {
+    auto ok = AudioClip::Create("made", 48000, 2, {1, 2, 3, 4});
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->frames(), 2u);
+    engine::CapturingSink log;
+    EXPECT_EQ(AudioClip::Create("odd", 48000, 2, {1, 2, 3}), nullptr);
+    EXPECT_EQ(AudioClip::Create("rate", 0, 1, {}), nullptr);
+    EXPECT_EQ(AudioClip::Create("chan", 48000, 3, {}), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Audio clip 'odd' cannot be made: its samples are not whole frames"));
+    EXPECT_EQ(log.Messages().size(), 3u);
+}
+
+TEST(AudioClipTest, LoadsOneClipOrAFolderFromTheResources) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Sounds");
+    auto write = [&](const std::string& file, const std::vector<unsigned char>& bytes) {
+        std::ofstream(dir.path() / "Sounds" / file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                            static_cast<std::streamsize>(bytes.size()));
+    };
+    write("b_note.wav", Wav(8000, 1, 16, Bytes16(std::vector<std::int16_t>(8000, 0))));
+    write("A_note.ogg", MonoOgg());
+    write("c_broken.ogg", {'O', 'g', 'g', 'S', 0});
+    write("d_note.WAV", Wav(8000, 1, 16, Bytes16(std::vector<std::int16_t>(4000, 0))));
+    write("readme.txt", {'x'});
+    Resources resources;
+    resources.SetRoot(dir.str());
+
+    engine::CapturingSink log;
+    auto clips = LoadAudioClips(resources, "Sounds");
+    std::vector<std::pair<std::string, float>> got;
+    for (auto& c : clips) got.emplace_back(c->name(), c->length());
+    EXPECT_THAT(got, testing::ElementsAre(std::pair<std::string, float>{"A_note", 0.5f}, std::pair<std::string, float>{"b_note", 1.0f},
+                                          std::pair<std::string, float>{"d_note", 0.5f}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Audio clip 'c_broken' cannot be decoded"));
+
+    auto one = LoadAudioClip(resources, "Sounds/b_note");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->name(), "b_note");
+    EXPECT_EQ(LoadAudioClip(resources, "Sounds/missing"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Sounds/missing"));
+    EXPECT_TRUE(LoadAudioClips(resources, "Nowhere").empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "No audio clips were found under 'Nowhere'"));
+}
+
+// The packaged note sounds, when present: every file decodes, and how long all of them take.
+TEST(AudioClipTest, EveryShippedNoteSoundDecodes) {
+    Resources resources;
+    resources.SetRoot(VENTAGE_DEFAULT_RESOURCES);
+    const auto files = resources.List("Sounds", AudioClipExtensions());
+    if (files.empty()) GTEST_SKIP() << "no packaged sounds in " << resources.root();
+    engine::CapturingSink log;
+    const auto start = std::chrono::steady_clock::now();
+    const auto clips = LoadAudioClips(resources, "Sounds");
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(clips.size(), files.size());
+    EXPECT_TRUE(log.Messages().empty()) << log.Messages().front().text;
+    double seconds = 0;
+    for (auto& c : clips) {
+        EXPECT_GT(c->length(), 0.5f) << c->name();
+        seconds += c->length();
+    }
+    std::printf("decoded %zu clips (%.1f s of sound) in %.1f ms\n", clips.size(), seconds, ms);
+    RecordProperty("decode_ms", std::to_string(ms));
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// The main screen as drawn: real pixels of a headless frame, and the PNG a person looks at
+// (written to the build folder's screens/).
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "display/output_controller.h"
+#include "engine/backend/headless_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "scene/main_scene_controller.h"
+#include "scenes/scene_builders.h"
+#include "support/engine_fixture.h"
+
+namespace {
+using namespace engine;
+using testing_support::EngineTest;
+
+class MainScreenTest : public EngineTest {
+protected:
+    void Start(glm::ivec2 screen, bool piano = false) {
+        engine().SetScreenSize(screen);
+        engine().RegisterScene("InitScene", scenes::BuildInitScene);
+        engine().RegisterScene("MainScene", [] { scenes::BuildMainScene({}); });
+        engine().LoadScene("InitScene");
+        Frames(130);
+        main = engine().FindObjectOfType<MainSceneController>();
+        ASSERT_NE(main, nullptr);
+        if (piano) main->GetComponent<OutputController>()->ShowHidePiano();
+        Frames(1);
+    }
+    std::shared_ptr<Texture> Shot(const std::string& name) {
+        auto frame = RenderToTexture(engine());
+        EXPECT_NE(frame, nullptr);
+        std::filesystem::create_directories("screens");
+        if (frame) frame->SavePng("screens/" + name + ".png");
+        return frame;
+    }
+    /// The colour at a canvas point (centre 0, 0; 1080 × 1920 at the reference shape).
+    glm::u8vec4 At(const Texture& t, glm::vec2 canvasPoint) {
+        Canvas* canvas = Canvas::AllCanvases().front();
+        glm::vec2 s = canvas->CanvasToScreen(canvasPoint);
+        return t.GetPixel(static_cast<int>(s.x), t.height() - 1 - static_cast<int>(s.y));
+    }
+    MainSceneController* main = nullptr;
+};
+
+TEST_F(MainScreenTest, DefaultNoteIsDrawn) {
+    Start({540, 960});
+    auto frame = Shot("main");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->width(), 540);
+    // The top bar is teal, the background paper.
+    const glm::u8vec4 bar = At(*frame, {-520, 950});
+    EXPECT_LT(bar.r, 80);
+    EXPECT_GT(bar.b, 70);
+    const glm::u8vec4 paper = At(*frame, {0, -300});
+    EXPECT_GT(paper.r, 200);
+}
+
+TEST_F(MainScreenTest, WithPiano) {
+    Start({540, 960}, true);
+    Shot("main-piano");
+}
+
+}  // namespace

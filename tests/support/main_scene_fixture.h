@@ -1,0 +1,66 @@
+#pragma once
+// A small main scene for the controller's tests: the control object with its four components,
+// the display's widgets and hole markers, both lists with their row templates, a fixture
+// catalogue of three flutes written into a temporary resource folder, and a recorder of usage
+// events.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "display/output_controller.h"
+#include "scene/main_scene_controller.h"
+#include "services/analytics_manager.h"
+#include "support/ui_fixture.h"
+
+namespace testing_support {
+
+/// Keeps every usage event sent while it is installed.
+class RecordingAnalytics : public AnalyticsService {
+public:
+    RecordingAnalytics() { AnalyticsManager::SetService(this); }
+    ~RecordingAnalytics() override { AnalyticsManager::SetService(nullptr); }
+    struct Event {
+        std::string name;
+        std::map<std::string, std::string> parameters;
+        bool operator==(const Event&) const = default;
+    };
+    void SendCustomEvent(const std::string& name) override { events.push_back({name, {}}); }
+    void SendCustomEvent(const std::string& name, const std::map<std::string, std::string>& p) override {
+        events.push_back({name, p});
+    }
+    /// "name" or "name(parameter)" per event, for readable expectations.
+    std::vector<std::string> Names() const;
+    std::vector<Event> events;
+};
+
+/// Writes a 16-bit mono WAV of a sine tone.
+void WriteWav(const std::string& file, float seconds, float frequency = 440, int rate = 8000);
+
+class MainSceneTest : public UiTest {
+protected:
+    MainSceneTest();
+
+    /// The fixture catalogue: flutes "A", "B", "C" of 14 notes ("N0" … "N13"); note "N5" of
+    /// every flute has three variants, the others one; conventions "Letters" and "Numbers".
+    static std::string FlutesJson();
+    static std::string NamingJson();
+    /// Writes the resource folder (with these documents) and restarts the engine on it.
+    void UseCatalogue(const std::string& flutes, const std::string& naming);
+    /// Builds the scene objects and steps one frame, so the controller's start steps run.
+    void StartScene();
+
+    TempDir resources_;
+    RecordingAnalytics analytics_;
+    MainSceneController* controller = nullptr;
+    OutputController* output = nullptr;
+    engine::Text* noteText = nullptr;
+    engine::Text* variantText = nullptr;
+    engine::Text* fluteTitle = nullptr;
+    engine::GameObject* variantsPanel = nullptr;
+    engine::GameObject* errorPanel = nullptr;
+    engine::Text* errorText = nullptr;
+    std::vector<engine::GameObject*> holes;
+};
+
+}  // namespace testing_support
