@@ -268,8 +268,6 @@ void BuildDemo() {
 
 }  // namespace
 
-void RegisterScenes(engine::Engine& engine, const SceneOptions&) { engine.RegisterScene("Demo", BuildDemo); }
-
-const char* FirstScene() { return "Demo"; }
+void RegisterDemoScene(engine::Engine& engine) { engine.RegisterScene("Demo", BuildDemo); }
 
 }  // namespace scenes

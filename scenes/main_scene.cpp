@@ -31,6 +31,9 @@
 #include "scenes/scene_builders.h"
 #include "scenes/staff.h"
 #include "scenes/ui_kit.h"
+#include "scene/scrolable_list.h"
+#include "services/house_banner_strip.h"
+#include "services/rate_box.h"
 
 namespace scenes {
 using namespace engine;
@@ -156,6 +159,42 @@ Page BuildPage(GameObject& canvas, const std::string& name, const std::string& t
     return p;
 }
 
+/// The course list: a button beside the title opening a drop-down of the six video courses.
+/// The list (child 0 of the list's object) and a full-screen shade that closes it start hidden.
+void BuildCourseList(GameObject& chart, engine::Button& title) {
+    auto& holder = ui::Rect(chart, "Courses", kTop, {150, 112}, {455, -196});
+    auto& list = ui::Rect(holder.gameObject(), "List", kTop, {700, 6 * 130 + 40}, {-275, -130});
+    auto& shade = ui::Button(list.gameObject(), "Shade", kCentre, {3000, 4000}, {0, 0}, {0, 0, 0, 0.25f});
+    shade.GetComponent<engine::Image>()->SetSprite(nullptr);
+    auto& card = ui::Panel(list.gameObject(), "Card", kCentre, {700, 6 * 130 + 40}, {0, 0}, ui::kCard);
+    auto& scrolable = holder.gameObject().AddComponent<ScrolableList>();
+    Ref<ScrolableList> ref(&scrolable);
+    void (ScrolableList::*courses[])() = {&ScrolableList::OnCourse1Click, &ScrolableList::OnCourse2Click,
+                                          &ScrolableList::OnCourse3Click, &ScrolableList::OnCourse4Click,
+                                          &ScrolableList::OnCourse5Click, &ScrolableList::OnCourse6Click};
+    for (int i = 0; i < 6; ++i) {
+        auto& b = ui::Button(card.gameObject(), "Course" + std::to_string(i + 1), kTop, {640, 116},
+                             {0, -20.0f - 130.0f * static_cast<float>(i)}, ui::kPaper);
+        ui::Icon(b.gameObject(), "Video", 60, {-270, 0}, ui::kAccent);
+        ui::Label(b.gameObject(), "Label", {520, 100}, {40, 0}, "Video course " + std::to_string(i + 1), 40, ui::kInk,
+                  TextAnchor::MiddleLeft);
+        b.onClick.Add([ref, call = courses[i]] {
+            if (ScrolableList* l = ref.get()) (l->*call)();
+        });
+    }
+    list.gameObject().SetActive(false);
+    // The list must be child 0 and the badge child 1 of the activating button.
+    auto& open = ui::Button(holder.gameObject(), "btnCourses", kCentre, {150, 112}, {0, 0}, ui::kAccent);
+    ui::Icon(open.gameObject(), "Video", 64);
+    auto& badge = ui::Image(open.gameObject(), "Badge", {1, 1}, {36, 36}, {-6, -6}, engine::Rgb(0xC0392B), ui::Sprite("Circle"));
+    badge.raycastTarget = false;
+    // Child 0 of the button is its icon; the badge has to be child 1.
+    badge.gameObject().SetSiblingIndex(1);
+    scrolable.activateButton = &open;
+    scrolable.faderButton = &shade;
+    (void)title;
+}
+
 void BuildMain(const SceneOptions& options) {
     auto& camGo = GameObject::Create("Main Camera");
     camGo.SetTag("MainCamera");
@@ -184,10 +223,10 @@ void BuildMain(const SceneOptions& options) {
     c.FindChild("TopBar 3D")->SetActive(options.edition3d);
     c.FindChild("TopBar 2D")->SetActive(!options.edition3d);
 
-    // Title.
-    auto& title = ui::Button(c, "btnNotesType", kTop, {1000, 112}, {0, -196}, ui::kCard);
-    auto& titleText = ui::Label(title.gameObject(), "Text", {880, 100}, {-20, 0}, "", 54, ui::kInk, TextAnchor::MiddleCenter, true);
-    ui::Icon(title.gameObject(), "Triangle", 34, {450, 0}, ui::kMuted);
+    // Title, with the course list's button beside it.
+    auto& title = ui::Button(c, "btnNotesType", kTop, {840, 112}, {-80, -196}, ui::kCard);
+    auto& titleText = ui::Label(title.gameObject(), "Text", {740, 100}, {-20, 0}, "", 52, ui::kInk, TextAnchor::MiddleCenter, true);
+    ui::Icon(title.gameObject(), "Triangle", 34, {370, 0}, ui::kMuted);
 
     // The instrument with its holes, and the fingering picture.
     const glm::vec2 pictureSize{280, 780};
@@ -225,11 +264,11 @@ void BuildMain(const SceneOptions& options) {
     auto& up = ui::Button(controls.gameObject(), "btnUp", kCentre, {150, 150}, {-70, 0}, ui::kTeal);
     ui::Icon(up.gameObject(), "ArrowUp", 80);
     auto& upHold = up.gameObject().AddComponent<LongPressButton>();
-    auto& variants = ui::Panel(controls.gameObject(), "variantsPanel", kCentre, {440, 150}, {290, 0}, ui::kCard);
-    auto& prevVariant = ui::Button(variants.gameObject(), "btnPrevVariant", kCentre, {120, 130}, {-150, 0}, ui::kTealLight);
+    auto& variants = ui::Panel(controls.gameObject(), "variantsPanel", kCentre, {470, 150}, {290, 0}, ui::kCard);
+    auto& prevVariant = ui::Button(variants.gameObject(), "btnPrevVariant", kCentre, {110, 130}, {-172, 0}, ui::kTealLight);
     ui::Icon(prevVariant.gameObject(), "ArrowLeft", 60);
-    auto& variantLabel = ui::Label(variants.gameObject(), "txtVariant", {190, 120}, {0, 0}, "", 38, ui::kInk);
-    auto& nextVariant = ui::Button(variants.gameObject(), "btnNextVariant", kCentre, {120, 130}, {150, 0}, ui::kTealLight);
+    auto& variantLabel = ui::Label(variants.gameObject(), "txtVariant", {224, 120}, {0, 0}, "", 32, ui::kInk);
+    auto& nextVariant = ui::Button(variants.gameObject(), "btnNextVariant", kCentre, {110, 130}, {172, 0}, ui::kTealLight);
     ui::Icon(nextVariant.gameObject(), "ArrowRight", 60);
     variants.gameObject().SetActive(false);
 
@@ -251,9 +290,8 @@ void BuildMain(const SceneOptions& options) {
     scroll.content = &keysParent;
     pianoArea.gameObject().SetActive(false);
 
-    // The banner strip.
-    auto& banner = ui::Image(c, "Banner", kBottom, {1080, 170}, {0, 0}, ui::kInk);
-    ui::Label(banner.gameObject(), "Text", {1000, 150}, {0, 0}, "Ventage", 48, ui::kWhite);
+    // The banner strip (house adverts for the video courses).
+    auto& banner = HouseBannerStrip::Build(c);
 
     // The two pages.
     Page flutesPage = BuildPage(canvasGo, "FingeringPage", "Instruments");
@@ -340,6 +378,8 @@ void BuildMain(const SceneOptions& options) {
     aligner.flute = fluteImg.GetComponent<RectTransform>();
     aligner.piano = pianoArea.GetComponent<RectTransform>();
     aligner.tavrelundaLogo = banner.GetComponent<RectTransform>();
+    BuildCourseList(c, title);
+    RateBox::Build(canvasGo);
     aligner.txtVariant = variantLabel.GetComponent<RectTransform>();
     aligner.btnNotesType = title.GetComponent<RectTransform>();
     aligner.manager3dVersion = &version;

@@ -9,7 +9,8 @@
 //      held); input processors (the UI event system) deliver pointer down, up and click.
 //   3. Start: each live component that has not started yet, in creation order.
 //   4. Update: each live, started component, in creation order.
-//   5. Routines: each routine whose wait is over resumes, in start order.
+//   5. Routines: each routine whose wait is over resumes, in start order; then audio: sources
+//      push their mute and volume, and the device advances by the unscaled frame time.
 //   6. End of frame: objects and components destroyed during the frame go (OnDisable,
 //      OnDestroy); a scene load asked for, or a background load allowed to activate,
 //      replaces the loaded scenes (survivors kept).

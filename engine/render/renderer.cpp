@@ -116,7 +116,8 @@ Renderer::Renderer(SDL_Renderer* target) : target_(target) {}
 Renderer::~Renderer() { FreeAll(); }
 
 void Renderer::FreeAll() {
-    for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : textures_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     textures_.clear();
@@ -326,14 +327,17 @@ SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture>& texture) {
     auto it = textures_.find(texture.get());
     if (it != textures_.end() && it->second.source.expired()) {
         // Another texture now lives where a destroyed one was.
-        SDL_DestroyTexture(it->second.texture);
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         textures_.erase(it);
         it = textures_.end();
     }
     if (it == textures_.end()) it = textures_.emplace(texture.get(), UploadedTexture{texture, 0, nullptr, frame_}).first;
     UploadedTexture& up = it->second;
     up.lastUsed = frame_;
-    if (up.texture && up.version == texture->version()) return up.texture;
+    // Engine texture versions start at 1, so a new entry (version 0) always uploads; a failed
+    // upload is not tried again (nor logged again) until the texture changes.
+    if (up.version == texture->version()) return up.texture;
+    up.version = texture->version();
 
     int w = 0, h = 0;
     if (up.texture) SDL_QueryTexture(up.texture, nullptr, nullptr, &w, &h);
@@ -346,14 +350,12 @@ SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture>& texture) {
                                        texture->height());
         if (!up.texture) {
             Log::Error("The texture '" + texture->name() + "' cannot be uploaded: " + SDL_GetError());
-            textures_.erase(it);
             return nullptr;
         }
         SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
     }
     SDL_UpdateTexture(up.texture, nullptr, texture->pixels().data(), texture->width() * 4);
-    up.version = texture->version();
     return up.texture;
 }
 
@@ -395,7 +397,7 @@ const Renderer::RasterizedText* Renderer::Rasterized(const TextKey& key) {
 void Renderer::Evict() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired() || frame_ - it->second.lastUsed > kTextureKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {
             ++it;

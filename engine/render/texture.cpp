@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <utility>
 #include <mutex>
 
 #include "engine/platform/log.h"
@@ -17,6 +18,47 @@ void InitImageCodecs() {
 }
 
 std::string Describe(const std::string& name) { return name.empty() ? "An image" : "The image '" + name + "'"; }
+
+// A few bytes can claim an image of gigabytes: the size is read from the header and checked
+// before the decoder allocates anything.
+constexpr std::uint32_t kMaxSide = 16384;
+constexpr std::uint64_t kMaxPixels = 64ull << 20;
+
+std::uint32_t BigEndian(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | b[at + i];
+    return v;
+}
+
+/// Width and height from a PNG's IHDR or a JPEG's start-of-frame; {0, 0} when not found.
+std::pair<std::uint32_t, std::uint32_t> DeclaredSize(const std::vector<std::uint8_t>& b, bool png) {
+    if (png) {
+        if (b.size() < 24 || b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return {0, 0};
+        return {BigEndian(b, 16, 4), BigEndian(b, 20, 4)};
+    }
+    std::size_t at = 2;  // after the start-of-image marker
+    while (at + 4 <= b.size()) {
+        if (b[at] != 0xFF) return {0, 0};
+        const std::uint8_t marker = b[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a length
+            at += 2;
+            continue;
+        }
+        const std::uint32_t length = BigEndian(b, at + 2, 2);
+        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame) {
+            if (at + 9 > b.size()) return {0, 0};
+            return {BigEndian(b, at + 7, 2), BigEndian(b, at + 5, 2)};
+        }
+        if (marker == 0xDA || length < 2) return {0, 0};  // image data before any frame header
+        at += 2 + length;
+    }
+    return {0, 0};
+}
 
 }  // namespace
 
@@ -82,13 +124,19 @@ bool Texture::LoadImage(const std::vector<std::uint8_t>& bytes) {
     }
     // Only the two formats the resources use; the other decoders SDL_image carries are not
     // offered to outside bytes.
+    const bool png = IMG_isPNG(rw) != 0, jpeg = !png && IMG_isJPG(rw) != 0;
     SDL_Surface* decoded = nullptr;
-    if (IMG_isPNG(rw))
-        decoded = IMG_LoadPNG_RW(rw);
-    else if (IMG_isJPG(rw))
-        decoded = IMG_LoadJPG_RW(rw);
-    else
+    if (png || jpeg) {
+        const auto [w, h] = DeclaredSize(bytes, png);
+        if (w == 0 || h == 0)
+            SDL_SetError("its header gives no size");
+        else if (w > kMaxSide || h > kMaxSide || static_cast<std::uint64_t>(w) * h > kMaxPixels)
+            SDL_SetError("it claims %u x %u pixels, more than an image may have", w, h);
+        else
+            decoded = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    } else {
         SDL_SetError("it is neither PNG nor JPEG");
+    }
     SDL_RWclose(rw);
     if (!decoded) {
         Log::Warning(Describe(name_) + " could not be decoded: " + SDL_GetError());

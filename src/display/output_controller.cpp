@@ -52,6 +52,9 @@ void OutputController::SetCurrentNote(const Note& note, const std::string& namin
             // A bad token is skipped so that no marker outside the list is ever touched.
             if (token.empty() || !IsDigit(token[0]))
                 engine::Log::Warning("Holes of " + showingNote_ + ": token '" + token + "' is skipped");
+            else if (static_cast<std::size_t>(token[0] - '0') >= holes.size())
+                engine::Log::Warning("Holes of " + showingNote_ + ": token '" + token + "' is skipped: there is no hole " +
+                                     token.substr(0, 1));
             else if (token.size() >= 2)
                 half.push_back(token[0]);
             else

@@ -102,8 +102,9 @@ engine::Routine FunctionsLibrary::Fade(engine::Image& overlay, float time, float
 }
 
 engine::Routine FunctionsLibrary::Fade(engine::CanvasGroup& overlay, float time, float to) {
-    return Move(engine::Ref<engine::CanvasGroup>(overlay), time, false, [](engine::CanvasGroup& g) { return g.alpha(); },
-                [to](engine::CanvasGroup& g, float from, float i) { g.SetAlpha(Lerp(from, to, i)); });
+    return Move(
+        engine::Ref<engine::CanvasGroup>(overlay), time, false, [](engine::CanvasGroup& g) { return g.alpha(); },
+        [to](engine::CanvasGroup& g, float from, float i) { g.SetAlpha(Lerp(from, to, i)); });
 }
 
 engine::Routine FunctionsLibrary::FadeAudioSource(engine::AudioSource& source, float endValue, float time,

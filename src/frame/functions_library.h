@@ -62,7 +62,8 @@ public:
     static engine::Routine FadeAudioSource(engine::AudioSource& source, float endValue, float time,
                                            bool unscaledTime = false);
     /// x and y move to `endScale`; the depth scale is 0 from the first step on.
-    static engine::Routine ScaleTo(engine::Transform& element, glm::vec2 endScale, float time, bool unscaledTime = false);
+    static engine::Routine ScaleTo(engine::Transform& element, glm::vec2 endScale, float time,
+                                   bool unscaledTime = false);
     static engine::Routine ScaleTo(engine::RectTransform& element, glm::vec3 endScale, float time,
                                    bool unscaledTime = false);
     /// Sets the object's active state once `time` seconds of game time have been summed, on the

@@ -39,6 +39,7 @@ void ScrolableList::OpenCourse(int course) {
     if (const std::string link = courses_.Link(course); !link.empty())
         engine::Application::OpenURL(link);
     else
-        engine::Log::Warning("Course " + std::to_string(course) + " has no link to open (see " + CourseLinks::path + ")");
+        engine::Log::Warning("Course " + std::to_string(course) + " has no link to open (see " + CourseLinks::path +
+                             ")");
     ChangeActiveState();
 }

@@ -10,7 +10,7 @@ AdsSdk* installedSdk = nullptr;
 /// A handler that calls one of the manager's own steps while the manager lives: SDK objects
 /// (the rewarded video above all) may outlive it.
 template <class... Args>
-std::function<void(Args...)> Step(AdsManager* manager, void (AdsManager::*step)()) {
+std::function<void(Args...)> Handler(AdsManager* manager, void (AdsManager::*step)()) {
     engine::Ref<AdsManager> self(manager);
     return [self, step](Args...) {
         if (AdsManager* m = self.get()) (m->*step)();
@@ -57,13 +57,13 @@ void AdsManager::InitializeSdk() {
     sdk_->Initialize(ids_.applicationId);
     isTimerCounted = true;
     rewardBasedVideo = &sdk_->RewardBasedVideo();
-    rewardedHandlers_[0] = rewardBasedVideo->onAdLoaded.Add(Step(this, &AdsManager::OnRewardedLoaded));
+    rewardedHandlers_[0] = rewardBasedVideo->onAdLoaded.Add(Handler(this, &AdsManager::OnRewardedLoaded));
     rewardedHandlers_[1] =
-        rewardBasedVideo->onAdFailedToLoad.Add(Step<const std::string&>(this, &AdsManager::OnRewardedFailedToLoad));
-    rewardedHandlers_[2] = rewardBasedVideo->onAdOpening.Add(Step(this, &AdsManager::OnRewardedOpened));
-    rewardedHandlers_[3] = rewardBasedVideo->onAdClosed.Add(Step(this, &AdsManager::OnRewardedClosed));
-    rewardedHandlers_[4] = rewardBasedVideo->onAdLeavingApplication.Add(Step(this, &AdsManager::OnRewardedClosed));
-    rewardedHandlers_[5] = rewardBasedVideo->onAdRewarded.Add(Step<const Reward&>(this, &AdsManager::OnRewarded));
+        rewardBasedVideo->onAdFailedToLoad.Add(Handler<const std::string&>(this, &AdsManager::OnRewardedFailedToLoad));
+    rewardedHandlers_[2] = rewardBasedVideo->onAdOpening.Add(Handler(this, &AdsManager::OnRewardedOpened));
+    rewardedHandlers_[3] = rewardBasedVideo->onAdClosed.Add(Handler(this, &AdsManager::OnRewardedClosed));
+    rewardedHandlers_[4] = rewardBasedVideo->onAdLeavingApplication.Add(Handler(this, &AdsManager::OnRewardedClosed));
+    rewardedHandlers_[5] = rewardBasedVideo->onAdRewarded.Add(Handler<const Reward&>(this, &AdsManager::OnRewarded));
     areEventHandlersSet = true;
 }
 
@@ -73,8 +73,8 @@ void AdsManager::RequestBanner() {
     InitializeSdk();
     if (bannerView) bannerView->Destroy();
     bannerView = sdk_->CreateBannerView(ids_.bannerId, AdSize::SmartBanner(), AdPosition::Bottom);
-    bannerView->onAdLoaded.Add(Step(this, &AdsManager::OnBannerLoaded));
-    bannerView->onAdOpening.Add(Step(this, &AdsManager::OnBannerOpened));
+    bannerView->onAdLoaded.Add(Handler(this, &AdsManager::OnBannerLoaded));
+    bannerView->onAdOpening.Add(Handler(this, &AdsManager::OnBannerOpened));
     bannerView->LoadAd(CreateAdRequest());
 }
 
@@ -123,9 +123,9 @@ void AdsManager::RequestInterstitial() {
     InitializeSdk();
     if (interstitial) interstitial->Destroy();
     interstitial = sdk_->CreateInterstitial(ids_.interstitialId);
-    interstitial->onAdOpening.Add(Step(this, &AdsManager::OnInterstitialOpening));
-    interstitial->onAdClosed.Add(Step(this, &AdsManager::OnInterstitialClosed));
-    interstitial->onAdLeavingApplication.Add(Step(this, &AdsManager::OnInterstitialClosed));
+    interstitial->onAdOpening.Add(Handler(this, &AdsManager::OnInterstitialOpening));
+    interstitial->onAdClosed.Add(Handler(this, &AdsManager::OnInterstitialClosed));
+    interstitial->onAdLeavingApplication.Add(Handler(this, &AdsManager::OnInterstitialClosed));
     interstitial->LoadAd(CreateAdRequest());
 }
 

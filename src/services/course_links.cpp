@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/platform/log.h"
 #include "services/config_document.h"
 
 namespace {
@@ -60,5 +59,6 @@ std::string CourseLinks::Link(int course) const {
 }
 
 int CourseLinks::available() const {
-    return static_cast<int>(std::count_if(links_.begin(), links_.end(), [](const std::string& l) { return !l.empty(); }));
+    const auto has = [](const std::string& link) { return !link.empty(); };
+    return static_cast<int>(std::count_if(links_.begin(), links_.end(), has));
 }

@@ -32,10 +32,6 @@ public:
     std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) override;
     RewardBasedVideoAd& RewardBasedVideo() override;
 
-    const std::string& applicationId() const { return applicationId_; }
-    /// The course the next banner load will show, 1…6.
-    int nextCourse() const { return nextCourse_; }
-
 private:
     class Banner;  // defined beside the SDK's code
     int TakeCourse();

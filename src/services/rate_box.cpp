@@ -98,9 +98,12 @@ RateBox& RateBox::Build(engine::GameObject& canvas) {
     auto& message = AddText(messageGo, 42, engine::Rgb(0x3C4850));
     message.wrap = true;
 
+    // Rate stands out, postpone is plain, reject is only its words.
+    const auto ink = engine::Rgb(0x1E2A32);
     const BuiltButton rate = MakeButton(dialog, "Rate", -60, engine::Rgb(0x2E7D5B), engine::Rgb(0xFFFFFF), rounded);
-    const BuiltButton later = MakeButton(dialog, "Postpone", -205, engine::Rgb(0xE4E0D6), engine::Rgb(0x1E2A32), rounded);
-    const BuiltButton never = MakeButton(dialog, "Reject", -350, engine::Rgb(0xFAF7F0), engine::Rgb(0x6A747A), rounded);
+    const BuiltButton later = MakeButton(dialog, "Postpone", -205, engine::Rgb(0xE4E0D6), ink, rounded);
+    const BuiltButton never =
+        MakeButton(dialog, "Reject", -350, engine::Rgb(0xFAF7F0, 0), engine::Rgb(0x6A747A), rounded);
 
     root.AddComponent<RateBoxSetup>();
     auto& box = root.AddComponent<RateBox>();
@@ -132,7 +135,8 @@ void RateBox::Awake() {
 
 std::int64_t RateBox::Now() const {
     if (clock) return clock();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto since1970 = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(since1970).count();
 }
 
 void RateBox::ApplySetup(const RateBoxSetup& setup) {
@@ -159,7 +163,8 @@ bool RateBox::shown() const {
 bool RateBox::Show() {
     if (shown()) return true;
     if (!configured_) {
-        engine::Log::Warning("The rating prompt has no texts (are the \"RateBox …\" phrases translated?); it is not shown");
+        engine::Log::Warning(
+            "The rating prompt has no texts (are the \"RateBox …\" phrases translated?); it is not shown");
         return false;
     }
     if (!RateBoxConditions(engine::Engine::Current().settings()).Met(launchesBeforePrompt_, daysBeforePrompt_, Now()))

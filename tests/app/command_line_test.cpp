@@ -91,12 +91,13 @@ TEST(ProgramTest, MalformedOptionsExitWithStatusTwoAndOneLine) {
 TEST(ProgramTest, AFailingScriptLineStopsTheHeadlessRunWithStatusOne) {
     testing_support::TempDir dir;
     const auto script = dir.path() / "taps.txt";
-    std::ofstream(script) << "# tap the button, then something that is not there\n"
-                             "tap Count Button\n"
+    std::ofstream(script) << "# wait for the chart, tap play, then something that is not there\n"
+                             "wait 2.5\n"
+                             "tap btnPlay\n"
                              "tap Nothing Here\n";
     const ProgramRun run = RunProgram("--headless --script '" + script.string() + "'", dir);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("taps.txt:3: no active object is named 'Nothing Here'"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("taps.txt:4: no active object is named 'Nothing Here'"), std::string::npos) << run.err;
 }
 
 TEST(ProgramTest, HeadlessRunWritesTheScreenshot) {

@@ -31,7 +31,7 @@ class ScriptRunnerTest : public testing_support::EngineTest {
 protected:
     ScriptRunnerTest() {
         scenes::RegisterScenes(engine(), {});
-        engine().LoadScene(scenes::FirstScene());
+        engine().LoadScene("Demo");
         Frames(2);
     }
     /// Runs the script to its end (or failure); returns the frames it took.

@@ -1,6 +1,8 @@
 // ScrolableList: opening and closing, the first-open badge across runs, the course links.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "engine/ui/button.h"
 #include "scene/scrolable_list.h"
 #include "support/engine_fixture.h"
@@ -88,13 +90,14 @@ TEST_F(ScrolableListTest, BothButtonsOpenAndCloseTheList) {
 }
 
 TEST_F(ScrolableListTest, ACourseButtonOpensItsOwnPlaylistAndClosesTheList) {
-    void (ScrolableList::*handlers[])() = {&ScrolableList::OnCourse1Click, &ScrolableList::OnCourse2Click,
-                                          &ScrolableList::OnCourse3Click, &ScrolableList::OnCourse4Click,
-                                          &ScrolableList::OnCourse5Click, &ScrolableList::OnCourse6Click};
+    const std::function<void(ScrolableList&)> handlers[] = {
+        [](ScrolableList& s) { s.OnCourse1Click(); }, [](ScrolableList& s) { s.OnCourse2Click(); },
+        [](ScrolableList& s) { s.OnCourse3Click(); }, [](ScrolableList& s) { s.OnCourse4Click(); },
+        [](ScrolableList& s) { s.OnCourse5Click(); }, [](ScrolableList& s) { s.OnCourse6Click(); }};
     for (int n = 1; n <= 6; ++n) {
         courses->activateButton->Press();
         ASSERT_TRUE(list->activeSelf());
-        (courses->*handlers[n - 1])();
+        handlers[n - 1](*courses);
         EXPECT_FALSE(list->activeSelf()) << n;
         EXPECT_EQ(platform_.openedUrls.back(),
                   "https://www.youtube.com/playlist?list=VENTAGE_COURSE_" + std::to_string(n));

@@ -8,6 +8,7 @@
 #include "engine/backend/headless_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
+#include "scene/input_controller.h"
 #include "scene/main_scene_controller.h"
 #include "scenes/scene_builders.h"
 #include "support/engine_fixture.h"
@@ -56,6 +57,39 @@ TEST_F(MainScreenTest, DefaultNoteIsDrawn) {
     EXPECT_GT(bar.b, 70);
     const glm::u8vec4 paper = At(*frame, {0, -300});
     EXPECT_GT(paper.r, 200);
+}
+
+TEST_F(MainScreenTest, TheInstrumentsPageListsEveryInstrumentAndATapSwitches) {
+    Start({540, 960});
+    auto* output = main->GetComponent<OutputController>();
+    main->GetComponent<InputController>()->OnBtnFingeringClick();
+    Frames(1);
+    ASSERT_TRUE(output->fingeringPage->activeSelf());
+    auto frame = Shot("main-instruments");
+    // The fifth row (the whistle in F): tap it through the real pointer path.
+    GameObject* row = main->flutes[4].settingsButton.get();
+    ASSERT_NE(row, nullptr);
+    const auto corners = row->GetComponent<RectTransform>()->CanvasCorners();
+    const glm::vec2 centre = (corners[0] + corners[2]) * 0.5f;
+    Canvas* canvas = Canvas::AllCanvases().front();
+    input().MouseDown(0, canvas->CanvasToScreen(centre));
+    Frames(1);
+    input().MouseUp(0, canvas->CanvasToScreen(centre));
+    Frames(1);
+    EXPECT_EQ(main->currentFlute->name, "WhistleF");
+    EXPECT_FALSE(output->fingeringPage->activeSelf());
+    EXPECT_EQ(output->txnNotesType->text(), "Tin whistle in F");
+}
+
+TEST_F(MainScreenTest, TabletShapes) {
+    for (bool piano : {false, true}) {
+        Restart();
+        Start({768, 1024}, piano);
+        Shot(piano ? "tablet-piano" : "tablet");
+    }
+    Restart();
+    Start({540, 1080});
+    Shot("tall");
 }
 
 TEST_F(MainScreenTest, WithPiano) {

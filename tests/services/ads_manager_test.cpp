@@ -24,7 +24,10 @@ protected:
         AdsManager::SetSdk(&sdk);
         ads = &GameObject::Create("Ads").AddComponent<AdsManager>();
     }
-    ~AdsManagerTest() override { AdsManager::SetSdk(nullptr); }
+    ~AdsManagerTest() override {
+        engine_.reset();  // the manager goes before the SDK it uses
+        AdsManager::SetSdk(nullptr);
+    }
 
     void Start() {
         Frames(1, kFrame);
@@ -92,7 +95,8 @@ TEST_F(AdsManagerTest, AHiddenBannerStaysDownUntilTheNextRequest) {
     ads->ShowBannerAD();
     EXPECT_THAT(sdk.calls, ElementsAre("banner 1 destroy"));
     ads->RequestBanner();
-    EXPECT_THAT(sdk.calls, ElementsAre("banner 1 destroy", std::string("banner 2 created ") + kBanner, "banner 2 load"));
+    EXPECT_THAT(sdk.calls,
+                ElementsAre("banner 1 destroy", std::string("banner 2 created ") + kBanner, "banner 2 load"));
 }
 
 TEST_F(AdsManagerTest, AnInterstitialShowClosesTheGateForTheShowDelay) {

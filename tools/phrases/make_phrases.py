@@ -29,6 +29,8 @@ LANGUAGES = {
             "German": "German (D, Cis, H)", "ABC": "ABC notation", "Jianpu": "Numbered (jianpu)",
             "Instruments": "Instruments", "Note names": "Note names", "Piano": "Piano", "Help": "Help",
             "Lessons": "Lessons",
+            "RateBox title": "Enjoying Ventage?", "RateBox message": "A rating helps other players find it. It takes a minute.",
+            "RateBox rateButton": "Rate it", "RateBox postponeButton": "Later", "RateBox rejectButton": "No, thanks",
         },
     },
     "Russian": {
@@ -40,6 +42,8 @@ LANGUAGES = {
             "German": "Немецкие (D, Cis, H)", "ABC": "Нотация ABC", "Jianpu": "Цифровая (цзяньпу)",
             "Instruments": "Инструменты", "Note names": "Названия нот", "Piano": "Пианино", "Help": "Справка",
             "Lessons": "Уроки",
+            "RateBox title": "Нравится Ventage?", "RateBox message": "Оценка поможет другим музыкантам найти приложение.",
+            "RateBox rateButton": "Оценить", "RateBox postponeButton": "Позже", "RateBox rejectButton": "Нет, спасибо",
         },
     },
     "Chinese": {
@@ -50,6 +54,8 @@ LANGUAGES = {
             "Variant": "指法 ", "English": "英文音名 (D5, C#5)", "Solfege": "唱名 (Re, Do#)",
             "German": "德式音名 (D, Cis, H)", "ABC": "ABC 记谱", "Jianpu": "简谱",
             "Instruments": "乐器", "Note names": "音名", "Piano": "钢琴", "Help": "帮助", "Lessons": "课程",
+            "RateBox title": "喜欢 Ventage 吗？", "RateBox message": "您的评分能帮助其他乐手找到它。",
+            "RateBox rateButton": "去评分", "RateBox postponeButton": "以后再说", "RateBox rejectButton": "不用了",
         },
     },
     "German": {
@@ -61,6 +67,8 @@ LANGUAGES = {
             "German": "Deutsch (D, Cis, H)", "ABC": "ABC-Notation", "Jianpu": "Ziffernnotation (Jianpu)",
             "Instruments": "Instrumente", "Note names": "Notennamen", "Piano": "Klavier", "Help": "Hilfe",
             "Lessons": "Lektionen",
+            "RateBox title": "Gefällt Ihnen Ventage?", "RateBox message": "Eine Bewertung hilft anderen, die App zu finden.",
+            "RateBox rateButton": "Bewerten", "RateBox postponeButton": "Später", "RateBox rejectButton": "Nein, danke",
         },
     },
 }

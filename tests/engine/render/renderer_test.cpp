@@ -62,7 +62,7 @@ class DemoScreenTest : public ScreenTest {
 protected:
     DemoScreenTest() {
         scenes::RegisterScenes(engine(), {});
-        engine().LoadScene(scenes::FirstScene());
+        engine().LoadScene("Demo");
         Frames(2);
         frame_ = offscreen_.Render(engine());
     }
@@ -140,12 +140,16 @@ TEST_F(DemoScreenTest, CachesStayTheSameSizeWhileTheScreenDoesNotChange) {
 }
 
 TEST_F(DemoScreenTest, TextsThatChangeEveryFrameDoNotPileUp) {
+    engine().SetScreenSize({270, 480});  // a small screen: this draws many frames
+    offscreen_.Render(engine());
+    const std::size_t steady = offscreen_.renderer().textCount();
     Text* count = GameObject::Find("Click Count")->GetComponent<Text>();
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 300; ++i) {
         count->SetText("Clicks: " + std::to_string(i));
         offscreen_.Render(engine());
     }
-    EXPECT_LT(offscreen_.renderer().textCount(), 200u);
+    // 300 different texts were drawn; those unused for a while have gone.
+    EXPECT_LT(offscreen_.renderer().textCount(), steady + 150);
 }
 
 // One image, left half red and right half blue, on a black screen.

@@ -1,6 +1,9 @@
 // Texture: pixels, PNG round trip, and bytes that are not an image.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -91,9 +94,30 @@ TEST(TextureTest, BytesThatAreNotAnImageDecodeToNothing) {
     for (std::size_t i = 40; i < damaged.size(); i += 7) damaged[i] ^= 0x5A;
     cases.push_back({"PNG with damaged data", damaged});
     cases.push_back({"PNG claiming 100000 x 100000 pixels", HugePngHeader()});
+    cases.push_back({"JPEG claiming 65535 x 65535 pixels",
+                     {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC0, 0, 17, 8, 0xFF, 0xFF, 0xFF, 0xFF, 3, 1, 0x22, 0, 2,
+                      0x11, 1, 3, 0x11, 1, 0xFF, 0xDA, 0, 12, 3, 1, 0, 2, 0x11, 3, 0x11, 0, 0x3F, 0}});
     CapturingSink log;
     for (const Case& c : cases) EXPECT_EQ(Texture::Decode(c.bytes), nullptr) << c.what;
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "could not be decoded"));
+}
+
+TEST(TextureTest, JpegDecodesToItsColours) {
+    TempDir dir;
+    const std::string file = (dir.path() / "orange.jpg").string();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 240, 160, 40, 255));
+    ASSERT_EQ(IMG_SaveJPG(surface, file.c_str(), 95), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+    const auto decoded = Texture::Decode(ReadFile(file));
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->width(), 32);
+    EXPECT_EQ(decoded->height(), 16);
+    const glm::ivec4 p(decoded->GetPixel(16, 8));
+    EXPECT_LE(glm::abs(p - glm::ivec4(240, 160, 40, 255)).x, 6);
+    EXPECT_LE(glm::abs(p - glm::ivec4(240, 160, 40, 255)).y, 6);
+    EXPECT_LE(glm::abs(p - glm::ivec4(240, 160, 40, 255)).z, 6);
 }
 
 TEST(TextureTest, FailedLoadLeavesTheTextureAsItWas) {

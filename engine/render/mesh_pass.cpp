@@ -1,0 +1,149 @@
+#include "engine/render/mesh_pass.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/world_view.h"
+
+namespace engine {
+namespace {
+
+std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+std::uint32_t Pack(glm::vec4 c) {
+    return static_cast<std::uint32_t>(Channel(c.r)) | static_cast<std::uint32_t>(Channel(c.g)) << 8 |
+           static_cast<std::uint32_t>(Channel(c.b)) << 16 | static_cast<std::uint32_t>(Channel(c.a)) << 24;
+}
+
+SDL_Color Unpack(std::uint32_t c) {
+    return {static_cast<Uint8>(c & 0xff), static_cast<Uint8>(c >> 8 & 0xff), static_cast<Uint8>(c >> 16 & 0xff),
+            static_cast<Uint8>(c >> 24 & 0xff)};
+}
+
+}  // namespace
+
+MeshPass::MeshPass() = default;
+MeshPass::~MeshPass() = default;
+
+int MeshPass::AddTo(Renderer& renderer) {
+    auto pass = std::make_shared<MeshPass>();
+    return renderer.AddWorldRenderer([pass](SDL_Renderer* target, Engine& engine) { pass->Draw(target, engine); });
+}
+
+void MeshPass::Draw(SDL_Renderer* target, Engine& engine) {
+    stats_ = {};
+    if (!target) return;
+    std::vector<WorldView*> views;
+    for (WorldView* v : engine.FindObjectsOfType<WorldView>())
+        if (v->isActiveAndEnabled() && v->ViewCamera()) views.push_back(v);
+    std::stable_sort(views.begin(), views.end(),
+                     [](const WorldView* a, const WorldView* b) { return a->ViewCamera()->depth < b->ViewCamera()->depth; });
+    for (const WorldView* v : views) DrawView(target, engine, *v);
+    SDL_RenderSetClipRect(target, nullptr);
+}
+
+void MeshPass::DrawView(SDL_Renderer* target, Engine& engine, const WorldView& view) {
+    const Camera& cam = *view.ViewCamera();
+    const glm::ivec2 screen = engine.screenSize();
+    const glm::vec4 r = view.PixelRect(screen);
+    if (!(r.z >= 1) || !(r.w >= 1)) return;
+    const float screenHeight = static_cast<float>(screen.y);
+    const SDL_Rect clip{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(screenHeight - r.y - r.w)),
+                        static_cast<int>(std::lround(r.z)), static_cast<int>(std::lround(r.w))};
+    SDL_RenderSetClipRect(target, &clip);
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+    if (view.background.a > 0) {
+        const SDL_Color bg = Unpack(Pack(view.background));
+        SDL_SetRenderDrawColor(target, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderFillRect(target, &clip);
+    }
+    ++stats_.views;
+
+    const glm::mat4 viewMatrix = cam.ViewMatrix();
+    const glm::mat4 toClip = view.ProjectionMatrix(screen) * viewMatrix;
+    const glm::vec3 eye = cam.transform().position();
+    const glm::vec3 forward = cam.transform().forward();
+    const bool ortho = cam.orthographic;
+    glm::vec3 light = view.lightDirection;
+    if (view.lightFollowsCamera) light = glm::mat3_cast(cam.transform().rotation()) * light;
+    const float lightLength = glm::length(light);
+    const glm::vec3 toLight = lightLength > 0 ? -light / lightLength : glm::vec3(0, 1, 0);
+
+    triangles_.clear();
+    order_.clear();
+    for (MeshRenderer* renderer : engine.FindObjectsOfType<MeshRenderer>()) {
+        if (!renderer->isActiveAndEnabled() || !renderer->mesh) continue;
+        const Mesh& mesh = *renderer->mesh;
+        bool mirrored = false;
+        renderer->WorldGeometry(positions_, normals_, mirrored);
+        const std::size_t n = positions_.size();
+        if (n == 0) continue;
+        ++stats_.renderers;
+        clip_.resize(n);
+        depth_.resize(n);
+        colors_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const glm::vec3& p = positions_[i];
+            clip_[i] = toClip * glm::vec4(p, 1.0f);
+            depth_[i] = (viewMatrix * glm::vec4(p, 1.0f)).z;
+            const glm::vec3& nrm = normals_[i];
+            const float diffuse = std::max(0.0f, glm::dot(nrm, toLight));
+            glm::vec3 lit = view.ambient + view.lightColor * diffuse;
+            const glm::vec4 base = (i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f)) * renderer->color;
+            glm::vec3 rgb = glm::vec3(base) * lit;
+            if (renderer->specular > 0 && diffuse > 0) {
+                const glm::vec3 toEye = ortho ? -forward : glm::normalize(eye - p);
+                const glm::vec3 half = glm::normalize(toLight + toEye);
+                rgb += view.lightColor * renderer->specular * std::pow(std::max(0.0f, glm::dot(nrm, half)), renderer->shininess);
+            }
+            colors_[i] = Pack({rgb, base.a});
+        }
+        const std::vector<std::uint32_t>& idx = mesh.indices;
+        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+            const std::uint32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
+            if (a >= n || b >= n || c >= n) continue;
+            if (depth_[a] < cam.nearClipPlane || depth_[b] < cam.nearClipPlane || depth_[c] < cam.nearClipPlane) {
+                ++stats_.culled;
+                continue;
+            }
+            glm::vec3 face = glm::cross(positions_[b] - positions_[a], positions_[c] - positions_[a]);
+            if (mirrored) face = -face;
+            if (glm::dot(face, ortho ? -forward : eye - positions_[a]) <= 0) {
+                ++stats_.culled;
+                continue;
+            }
+            glm::vec2 ndc[3];
+            const std::uint32_t corner[3] = {a, b, c};
+            for (int k = 0; k < 3; ++k) ndc[k] = glm::vec2(clip_[corner[k]]) / clip_[corner[k]].w;
+            const glm::vec2 lo = glm::min(ndc[0], glm::min(ndc[1], ndc[2])), hi = glm::max(ndc[0], glm::max(ndc[1], ndc[2]));
+            if (lo.x > 1 || lo.y > 1 || hi.x < -1 || hi.y < -1) {
+                ++stats_.culled;
+                continue;
+            }
+            order_.push_back({depth_[a] + depth_[b] + depth_[c], static_cast<std::uint32_t>(triangles_.size())});
+            for (int k = 0; k < 3; ++k) {
+                SDL_Vertex v;
+                v.position.x = r.x + (ndc[k].x * 0.5f + 0.5f) * r.z;
+                v.position.y = screenHeight - (r.y + (ndc[k].y * 0.5f + 0.5f) * r.w);
+                v.color = Unpack(colors_[corner[k]]);
+                v.tex_coord = {0, 0};
+                triangles_.push_back(v);
+            }
+        }
+    }
+    std::sort(order_.begin(), order_.end(), [](const Sorted& x, const Sorted& y) { return x.depth > y.depth; });
+    ordered_.clear();
+    ordered_.reserve(triangles_.size());
+    for (const Sorted& s : order_) ordered_.insert(ordered_.end(), triangles_.begin() + s.first, triangles_.begin() + s.first + 3);
+    stats_.triangles += static_cast<int>(order_.size());
+    if (!ordered_.empty()) SDL_RenderGeometry(target, nullptr, ordered_.data(), static_cast<int>(ordered_.size()), nullptr, 0);
+}
+
+}  // namespace engine

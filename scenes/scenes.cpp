@@ -1,0 +1,14 @@
+#include "engine/core/engine.h"
+#include "scenes/scene_builders.h"
+
+namespace scenes {
+
+void RegisterScenes(engine::Engine& engine, const SceneOptions& options) {
+    engine.RegisterScene("InitScene", BuildInitScene);
+    engine.RegisterScene("MainScene", [options] { BuildMainScene(options); });
+    RegisterDemoScene(engine);
+}
+
+const char* FirstScene() { return "InitScene"; }
+
+}  // namespace scenes

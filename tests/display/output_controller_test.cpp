@@ -1,0 +1,387 @@
+// The fingering display on small marker objects: the holes string (good and malformed), the
+// variant panel and label, the two-line name, ResetHoles, staff notes, photographs by name,
+// and the piano and rotation switches with the positions they give.
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "display/objects_aligner.h"
+#include "display/output_controller.h"
+#include "engine/ui/text.h"
+#include "frame/constants.h"
+#include "mode3d/manager_3d_version.h"
+#include "support/main_scene_fixture.h"
+#include "support/ui_fixture.h"
+
+namespace {
+using namespace engine;
+using testing_support::RecordingAnalytics;
+using ::testing::ElementsAre;
+
+/// A hole marker: child 0 "Open", child 1 "Closed" with "Half" and "Full".
+GameObject& MakeMarker(const std::string& name, GameObject& parent) {
+    auto& hole = GameObject::Create(name, parent);
+    hole.AddComponent<RectTransform>();
+    GameObject::Create("Open", hole);
+    auto& closed = GameObject::Create("Closed", hole);
+    GameObject::Create("Half", closed);
+    GameObject::Create("Full", closed);
+    return hole;
+}
+
+/// 'o' open, 'h' half closed, 'f' fully closed, '?' anything else.
+char Mark(const GameObject& hole) {
+    const GameObject* closed = hole.Child(1);
+    if (!closed->activeSelf()) return 'o';
+    const bool half = closed->Child(0)->activeSelf(), full = closed->Child(1)->activeSelf();
+    return half && !full ? 'h' : full && !half ? 'f' : '?';
+}
+
+Note MakeNote(const std::string& name, std::vector<std::string> holesStrings, const std::string& staff = "S") {
+    Note n{name, staff, {}, name + "_clip", "60"};
+    for (std::size_t i = 0; i < holesStrings.size(); ++i)
+        n.noteVariants.push_back({"Photo" + std::to_string(i), holesStrings[i]});
+    return n;
+}
+
+std::shared_ptr<Sprite> Picture(const std::string& name) {
+    auto s = std::make_shared<Sprite>();
+    s->name = name;
+    return s;
+}
+
+class OutputControllerTest : public testing_support::UiTest {
+protected:
+    OutputControllerTest() {
+        engine().localization().AddLanguage({"English", "en", {{"Variant", "Fingering #"}}});
+        engine().localization().SetLanguage("English");
+    }
+
+    /// The display with six markers (and a seventh outside `holes`), its texts, pages, staff
+    /// notes "S", "T", "S" and the photograph image; the screen's size as it is now.
+    void Build() {
+        Engine::BuildScope scope(engine());
+        GameObject::Create("Version").AddComponent<Version3D::Manager3dVersion>();
+        auto& main = GameObject::Create("Main");
+        out = &main.AddComponent<OutputController>();
+        GameObject& c = canvas->gameObject();
+        for (int i = 0; i < 6; ++i) {
+            holes.push_back(&MakeMarker("Hole" + std::to_string(i), c));
+            out->holes.emplace_back(holes.back());
+        }
+        spare = &MakeMarker("Spare", c);
+        noteText = &MakeRect("Name", {400, 100}, {-200, -400}).gameObject().AddComponent<Text>();
+        out->txtCurrentNote = noteText;
+        out->rectCurrentNote = noteText->GetComponent<RectTransform>();
+        panel = &MakeRect("Variants", {400, 100}).gameObject();
+        out->variantsPanel = panel;
+        variantText = &MakeRect("Label", {400, 100}, {}, panel).gameObject().AddComponent<Text>();
+        out->txtVariant = variantText;
+        out->namingPage = &MakeRect("NamingPage", {600, 600}).gameObject();
+        out->fingeringPage = &MakeRect("FingeringPage", {600, 600}).gameObject();
+        auto& staff = GameObject::Create("Staff", c);
+        for (const char* name : {"S", "T", "S"}) GameObject::Create(name, staff).SetActive(false);
+        out->staffNotesParent = &staff;
+        photo = &MakeImage("Photo", {300, 500}, {235, Constants::PHOTO_POS_Y});
+        out->imgPhoto = photo;
+        out->rectBtnImgPhoto = photo->GetComponent<RectTransform>();
+        out->rectFlute = &MakeRect("Flute", {200, 900}, {-235, Constants::FLUTE_POS_Y_NOT_ROTATED});
+        piano = &MakeRect("Piano", {1080, 400}).gameObject();
+        piano->SetActive(false);
+        out->piano = piano;
+        hiddenWithPiano = &MakeRect("Logo", {100, 100}).gameObject();
+        out->toDisablePianoObjects = {hiddenWithPiano};
+        moved = &MakeRect("Moved", {100, 100}, {10, 20});
+        out->toRepositionPianoObjects = {moved};
+        out->objectsPianoPositions = {{10, 20}};
+        out->newObjectsPianoPositions = {{30, 40}};
+    }
+    std::string Marks() const {
+        std::string s;
+        for (GameObject* h : holes) s += Mark(*h);
+        return s;
+    }
+    std::string Staff() const {
+        std::string s;
+        for (auto& child : out->staffNotesParent->children()) s += child->activeSelf() ? '1' : '0';
+        return s;
+    }
+    float PhotoY() const { return out->rectBtnImgPhoto->anchoredPosition().y; }
+    float FluteY() const { return out->rectFlute->anchoredPosition().y; }
+
+    RecordingAnalytics analytics;
+    OutputController* out = nullptr;
+    std::vector<GameObject*> holes;
+    GameObject* spare = nullptr;
+    Text* noteText = nullptr;
+    Text* variantText = nullptr;
+    GameObject* panel = nullptr;
+    Image* photo = nullptr;
+    GameObject* piano = nullptr;
+    GameObject* hiddenWithPiano = nullptr;
+    RectTransform* moved = nullptr;
+};
+
+TEST_F(OutputControllerTest, HolesStringMarksClosedAndHalfClosedHoles) {
+    Build();
+    struct Case {
+        std::string holes;
+        std::string marks;  // holes 0 … 5
+    };
+    const Case cases[] = {
+        {"1 2 5h 0", "fffooh"},
+        {"3h", "ooohoo"},
+        {"10", "ohoooo"},   // a half hole named by its first character; there is no hole 10
+        {"4 4h", "oooofo"},  // closed holes are applied after half-closed ones
+        {"4h 4h", "ooooho"},
+        {"", "oooooo"},
+        {"0 1 2 3 4 5", "ffffff"},
+    };
+    for (const Case& c : cases) {
+        out->SetCurrentNote(MakeNote("D5", {"0 1 2 3 4 5h"}), "D5");  // something closed first
+        out->SetCurrentNote(MakeNote("D5", {c.holes}), "D5");
+        EXPECT_EQ(Marks(), c.marks) << '"' << c.holes << '"';
+        for (GameObject* h : holes) EXPECT_TRUE(h->Child(0)->activeSelf()) << "child 0 is never touched";
+    }
+    EXPECT_TRUE(log_.Messages().empty()) << log_.Messages().front().text;
+}
+
+TEST_F(OutputControllerTest, MalformedTokensAreSkippedWithAWarningAndNoOtherMarkerIsTouched) {
+    Build();
+    spare->Child(1)->Child(0)->SetActive(false);  // the marker outside `holes` shows "full" throughout
+    struct Case {
+        std::string holes;
+        std::string marks;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"0  1", "ffoooo", "Holes of C5 variant 1: token '' is skipped"},
+        {" 2", "oofooo", "Holes of C5 variant 1: token '' is skipped"},
+        {"2 ", "oofooo", "Holes of C5 variant 1: token '' is skipped"},
+        {"0 x 1", "ffoooo", "Holes of C5 variant 1: token 'x' is skipped"},
+        {"xh 3h", "ooohoo", "Holes of C5 variant 1: token 'xh' is skipped"},
+        {"0 6", "fooooo", "Holes of C5 variant 1: token '6' is skipped: there is no hole 6"},
+        {"9h 1", "ofoooo", "Holes of C5 variant 1: token '9h' is skipped: there is no hole 9"},
+    };
+    for (const Case& c : cases) {
+        log_.Clear();
+        out->SetCurrentNote(MakeNote("C5", {"", c.holes}), "C5", 1);
+        EXPECT_EQ(Marks(), c.marks) << '"' << c.holes << '"';
+        EXPECT_EQ(log_.Count(LogLevel::Warning, c.warning), 1) << '"' << c.holes << '"';
+        EXPECT_EQ(Mark(*spare), 'f');
+        // The kept lists hold only the good tokens: ResetHoles draws the same marks.
+        out->ResetHoles();
+        EXPECT_EQ(Marks(), c.marks) << '"' << c.holes << '"';
+    }
+}
+
+TEST_F(OutputControllerTest, VariantPanelAndLabel) {
+    Build();
+    struct Case {
+        Note note;
+        int variant;
+        bool panelShown;
+        std::string label;
+    };
+    const Case cases[] = {
+        {MakeNote("A4", {"0 1"}), 0, false, ""},
+        {MakeNote("B4", {"0", "1", "2"}), 2, true, "Fingering #3"},
+        {MakeNote("C5", {"0", "1"}), 0, true, "Fingering #1"},
+        {MakeNote("D5", {"0", ""}), 1, true, "Fingering #2"},  // every hole open: the panel still follows
+    };
+    for (const Case& c : cases) {
+        variantText->SetText("");
+        out->SetCurrentNote(c.note, c.note.name, c.variant);
+        EXPECT_EQ(panel->activeSelf(), c.panelShown) << c.note.name;
+        EXPECT_EQ(variantText->text(), c.label) << c.note.name;
+    }
+    out->SetCurrentNote(MakeNote("B4", {"0", "1", "2"}), "B4", 1);
+    EXPECT_EQ(Marks(), "ofoooo") << "the variant's own holes";
+}
+
+TEST_F(OutputControllerTest, VariantOutsideTheNotesVariantsShowsVariantZeroWithAWarning) {
+    Build();
+    for (int variant : {3, -1}) {
+        log_.Clear();
+        out->SetCurrentNote(MakeNote("E5", {"2h", "0", "1"}), "E5", variant);
+        EXPECT_EQ(Marks(), "oohooo") << variant;
+        EXPECT_EQ(variantText->text(), "Fingering #1") << variant;
+        EXPECT_EQ(log_.Count(LogLevel::Warning,
+                             "Note E5 has no variant " + std::to_string(variant) + "; variant 0 is shown"),
+                  1);
+    }
+}
+
+TEST_F(OutputControllerTest, NameTextWithSpacedSlashesShowsTwoLines) {
+    Build();
+    struct Case {
+        std::string name, shown;
+    };
+    const Case cases[] = {
+        {"C#5 / Db5", "C#5\nDb5"},
+        {"Do / Ut / C", "Do\nUt"},  // only the first two names are shown
+        {"D5", "D5"},
+        {"/", "/"},              // a slash without spaces is shown as it is
+        {"C#5/Db5", "C#5/Db5"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        out->SetCurrentNote(MakeNote("C#5", {"0"}), c.name);
+        EXPECT_EQ(noteText->text(), c.shown) << c.name;
+    }
+}
+
+TEST_F(OutputControllerTest, ShowingANoteHidesTheNamingPageAndKeepsItsFlag) {
+    Build();
+    out->SetIsNamingPageActive(true);
+    out->namingPage->SetActive(true);
+    out->SetCurrentNote(MakeNote("D5", {"0"}), "D5");
+    EXPECT_FALSE(out->namingPage->activeSelf());
+    EXPECT_TRUE(out->IsNamingPageActive());
+    out->namingPage->SetActive(true);
+    out->UpdateNaming(MakeNote("D5", {"0"}), "Re");
+    EXPECT_FALSE(out->namingPage->activeSelf());
+    EXPECT_TRUE(out->IsNamingPageActive());
+}
+
+TEST_F(OutputControllerTest, ResetHolesRedrawsTheLastNonEmptyHolesString) {
+    Build();
+    holes[3]->Child(1)->SetActive(true);
+    out->ResetHoles();  // nothing shown yet: every hole opens
+    EXPECT_EQ(Marks(), "oooooo");
+
+    out->SetCurrentNote(MakeNote("D5", {"1 2 5h 0"}), "D5");
+    out->ResetHoles();
+    EXPECT_EQ(Marks(), "fffooh");
+    out->SetCurrentNote(MakeNote("E5", {""}), "E5");  // every hole open; the kept lists stay
+    EXPECT_EQ(Marks(), "oooooo");
+    out->ResetHoles();
+    EXPECT_EQ(Marks(), "fffooh");
+}
+
+TEST_F(OutputControllerTest, StaffNotesAreFoundByExactNameAndTheFirstMatchIsShown) {
+    Build();
+    out->LoadStaffNotes();
+    out->SetStaffNoteState("T", false);  // the flag is not consulted
+    EXPECT_EQ(Staff(), "010");
+    out->SetCurrentNote(MakeNote("D5", {"0"}, "S"), "D5");
+    EXPECT_EQ(Staff(), "100");
+    out->SetCurrentNote(MakeNote("D5", {"0"}, "s"), "D5");  // letter case counts
+    EXPECT_EQ(Staff(), "000");
+}
+
+TEST_F(OutputControllerTest, PhotographsAreFoundByExactNameAndTheFirstMatchIsUsed) {
+    Build();
+    auto first = Picture("Fingering_0"), lower = Picture("fingering_0"), second = Picture("Fingering_0");
+    out->flutePhotos = {first, lower, second};
+    EXPECT_EQ(out->GetPhotoByName("Fingering_0"), first);
+    EXPECT_EQ(out->GetPhotoByName("fingering_0"), lower);
+    EXPECT_EQ(out->GetPhotoByName("Fingering_1"), nullptr);
+
+    Note note = MakeNote("D5", {"0", "1"});
+    note.noteVariants[0].photoName = "fingering_0";
+    out->SetCurrentNote(note, "D5");
+    EXPECT_EQ(photo->sprite(), lower);
+    out->SetCurrentNote(note, "D5", 1);  // "Photo1": no such picture, the image is left without one
+    EXPECT_EQ(photo->sprite(), nullptr);
+}
+
+// Piano and rotation ------------------------------------------------------------------------
+
+bool TurnedHalfway(const RectTransform& rt) {
+    const glm::vec3 x = rt.transform().localRotation() * glm::vec3(1, 0, 0);
+    return std::abs(x.x + 1) < 1e-5f;
+}
+bool Upright(const RectTransform& rt) {
+    const glm::vec3 x = rt.transform().localRotation() * glm::vec3(1, 0, 0);
+    return std::abs(x.x - 1) < 1e-5f;
+}
+
+TEST_F(OutputControllerTest, RotationAndPianoGiveTheirPositionsForEveryOrderOfPresses) {
+    Build();
+    struct Case {
+        std::string presses;  // R: RotateFlute, P: ShowHidePiano
+        float photoY, fluteY;
+    };
+    const float photo = Constants::PHOTO_POS_Y;  // 20.0029
+    const Case cases[] = {
+        {"", photo, 115},      {"R", photo, -104},   {"P", photo, 115},     {"RP", 735, 625},
+        {"PR", 735, 625},      {"RPP", photo, -104}, {"PRR", photo, 115},   {"RR", photo, 115},
+        {"PRP", photo, -104},  {"RPR", photo, 115},  {"PP", photo, 115},
+    };
+    for (const Case& c : cases) {
+        for (char p : c.presses) p == 'R' ? out->RotateFlute() : out->ShowHidePiano();
+        EXPECT_FLOAT_EQ(PhotoY(), c.photoY) << c.presses;
+        EXPECT_FLOAT_EQ(FluteY(), c.fluteY) << c.presses;
+        EXPECT_FLOAT_EQ(out->rectBtnImgPhoto->anchoredPosition().x, 235) << c.presses;
+        EXPECT_FLOAT_EQ(out->rectFlute->anchoredPosition().x, -235) << c.presses;
+        // Back to the start: undo the presses in any order that flips each switch back.
+        if (out->isRotated) out->RotateFlute();
+        if (out->isPianoShown) out->ShowHidePiano();
+        ASSERT_FLOAT_EQ(FluteY(), 115);
+        ASSERT_FLOAT_EQ(PhotoY(), photo);
+    }
+}
+
+TEST_F(OutputControllerTest, TwoRotationsRestoreEveryTurnedRectangleAndLogTwoFlips) {
+    Build();
+    std::vector<RectTransform*> turned{out->rectBtnImgPhoto.get(), out->rectFlute.get()};
+    for (GameObject* h : holes) turned.push_back(h->GetComponent<RectTransform>());
+    out->RotateFlute();
+    for (RectTransform* rt : turned) EXPECT_TRUE(TurnedHalfway(*rt)) << rt->gameObject().name();
+    EXPECT_TRUE(out->isRotated);
+    out->RotateFlute();
+    for (RectTransform* rt : turned) EXPECT_TRUE(Upright(*rt)) << rt->gameObject().name();
+    EXPECT_FALSE(out->isRotated);
+    EXPECT_FLOAT_EQ(FluteY(), 115);
+    EXPECT_THAT(analytics.Names(), ElementsAre("Flip_click", "Flip_click"));
+}
+
+TEST_F(OutputControllerTest, PianoSwitchShowsHidesAndMovesItsObjects) {
+    Build();
+    out->ShowHidePiano();
+    EXPECT_TRUE(piano->activeSelf());
+    EXPECT_FALSE(hiddenWithPiano->activeSelf());
+    EXPECT_EQ(moved->anchoredPosition(), glm::vec2(30, 40));
+    out->ShowHidePiano();
+    EXPECT_FALSE(piano->activeSelf());
+    EXPECT_TRUE(hiddenWithPiano->activeSelf());
+    EXPECT_EQ(moved->anchoredPosition(), glm::vec2(10, 20));
+    EXPECT_TRUE(analytics.events.empty()) << "the piano button logs, not the display";
+}
+
+TEST_F(OutputControllerTest, PianoSwitchPlacesTheNoteTextOnA34Screen) {
+    engine().SetScreenSize({1080, 1440});
+    Build();
+    EXPECT_EQ(out->rectCurrentNote->anchoredPosition(), Constants::CURRENT_NOTE_IPAD_POS) << "placed at creation";
+    {
+        Engine::BuildScope scope(engine());
+        auto& aligner = GameObject::Create("Aligner").AddComponent<ObjectsAligner>();
+        aligner.txtCurrentNote = out->rectCurrentNote;
+    }
+    out->ShowHidePiano();
+    EXPECT_EQ(out->rectCurrentNote->anchoredPosition(), glm::vec2(415, -367));
+    out->ShowHidePiano();
+    EXPECT_EQ(out->rectCurrentNote->anchoredPosition(), glm::vec2(46, -513));
+}
+
+TEST_F(OutputControllerTest, NoteTextMovesAtCreationOnlyFromAspectPoint73Up) {
+    struct Case {
+        glm::ivec2 screen;
+        bool moved;
+    };
+    const Case cases[] = {{{1080, 1920}, false}, {{729, 1000}, false}, {{730, 1000}, true}, {{1080, 1440}, true}};
+    for (const Case& c : cases) {
+        Restart();
+        engine().SetScreenSize(c.screen);
+        holes.clear();
+        camera = &GameObject::Create("Main Camera").AddComponent<Camera>();
+        camera->gameObject().SetTag("MainCamera");
+        canvas = &GameObject::Create("Canvas").AddComponent<Canvas>();
+        Build();
+        EXPECT_EQ(out->rectCurrentNote->anchoredPosition() == Constants::CURRENT_NOTE_IPAD_POS, c.moved)
+            << c.screen.x << "x" << c.screen.y;
+    }
+}
+
+}  // namespace
