@@ -67,6 +67,8 @@ engine::Button& TopButton(GameObject& bar, const std::string& name, const std::s
 TopBar BuildTopBar(GameObject& canvas, const std::string& name, bool help3d) {
     TopBar t;
     auto& bar = ui::Image(canvas, name, kTop, {1080, 170}, {0, 0}, ui::kTeal);
+    bar.GetComponent<RectTransform>()->SetAnchors({0, 1}, {1, 1});  // across wider screens too
+    bar.GetComponent<RectTransform>()->SetSizeDelta({0, 170});
     const float xs[] = {-432, -216, 0, 216, 432};
     auto& words = Engine::Current().localization();
     auto say = [&](const std::string& key) {
@@ -230,7 +232,9 @@ void BuildMain(const SceneOptions& options) {
 
     // The instrument with its holes, and the fingering picture.
     const glm::vec2 pictureSize{280, 780};
-    auto& fluteImg = ui::Image(c, "Flute", kCentre, pictureSize, {-235, 115}, ui::kWhite, ui::Sprite("Instrument"));
+    // Anchored at the screen's sides, so that wider screens (tablets) open a gap between them.
+    auto& fluteImg = ui::Image(c, "Flute", {0, 0.5f}, pictureSize, {305, 115}, ui::kWhite, ui::Sprite("Instrument"));
+    fluteImg.GetComponent<RectTransform>()->SetPivot({0.5f, 0.5f});
     auto& btnFlute = fluteImg.gameObject().AddComponent<engine::Button>();
     btnFlute.targetGraphic = &fluteImg;
     btnFlute.pressedColor = {0.9f, 0.9f, 0.9f, 1};
@@ -239,14 +243,16 @@ void BuildMain(const SceneOptions& options) {
     for (int i = 0; i < 6; ++i)
         holes.push_back(&HoleMarker(fluteImg.gameObject(), i, {0, (0.5f - fractions[static_cast<std::size_t>(i)]) * pictureSize.y},
                                     pictureSize.x * 0.2f));
-    auto& photo = ui::Image(c, "Photo", kCentre, pictureSize, {235, Constants::PHOTO_POS_Y}, ui::kWhite);
+    auto& photo = ui::Image(c, "Photo", {1, 0.5f}, pictureSize, {-305, Constants::PHOTO_POS_Y}, ui::kWhite);
+    photo.GetComponent<RectTransform>()->SetPivot({0.5f, 0.5f});
     photo.preserveAspect = true;
     auto& btnPhoto = photo.gameObject().AddComponent<engine::Button>();
     btnPhoto.targetGraphic = &photo;
     btnPhoto.pressedColor = {0.9f, 0.9f, 0.9f, 1};
 
     // The note's name and the staff.
-    auto& nameButton = ui::Button(c, "btnCurrentNote", kBottom, {360, 180}, {-355, 395}, ui::kCard);
+    // Anchored at the top: the tablet layout places the note's name by its offset from the top.
+    auto& nameButton = ui::Button(c, "btnCurrentNote", kTop, {360, 180}, {-355, -1345}, ui::kCard);
     auto& noteName = ui::Label(nameButton.gameObject(), "txtCurrentNote", {350, 170}, {0, 0}, "", 76, ui::kInk,
                                TextAnchor::MiddleCenter, true);
     noteName.lineSpacing = 0.9f;
@@ -272,11 +278,15 @@ void BuildMain(const SceneOptions& options) {
     ui::Icon(nextVariant.gameObject(), "ArrowRight", 60);
     variants.gameObject().SetActive(false);
 
-    // The piano area: a keyboard that scrolls sideways, with its size buttons.
-    auto& pianoArea = ui::Image(c, "Piano", {0.5f, 0.0f}, {1080, 400}, {0, 170}, ui::kTeal);
-    pianoArea.GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 0});
-    pianoArea.GetComponent<RectTransform>()->SetSizeDelta({0, 400});
-    auto& viewport = ui::Rect(pianoArea.gameObject(), "Viewport", {0.5f, 0}, {1080, 380}, {0, 10});
+    // The piano area spans the chart (the screen shapes move its top edge); the keyboard strip
+    // at its bottom scrolls sideways.
+    auto& pianoRect = ui::Rect(c, "Piano", kCentre, {0, 0});
+    pianoRect.Stretch();
+    GameObject& pianoArea = pianoRect.gameObject();
+    auto& keyboardStrip = ui::Image(pianoArea, "Keyboard", {0.5f, 0.0f}, {1080, 400}, {0, 170}, ui::kTeal);
+    keyboardStrip.GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 0});
+    keyboardStrip.GetComponent<RectTransform>()->SetSizeDelta({0, 400});
+    auto& viewport = ui::Rect(keyboardStrip.gameObject(), "Viewport", {0.5f, 0}, {1080, 380}, {0, 10});
     viewport.SetAnchors({0, 0}, {1, 0});
     viewport.SetSizeDelta({-20, 380});
     viewport.gameObject().AddComponent<RectMask2D>();
@@ -288,10 +298,14 @@ void BuildMain(const SceneOptions& options) {
     keysLayout.fitWidth = true;
     auto& scroll = viewport.gameObject().AddComponent<ScrollRect>();
     scroll.content = &keysParent;
-    pianoArea.gameObject().SetActive(false);
+    pianoArea.SetActive(false);
 
     // The banner strip (house adverts for the video courses).
     auto& banner = HouseBannerStrip::Build(c);
+    if (auto* strip = banner.GetComponent<RectTransform>()) {
+        strip->SetAnchors({0, 0}, {1, 0});
+        strip->SetSizeDelta({0, strip->sizeDelta().y});
+    }
 
     // The two pages.
     Page flutesPage = BuildPage(canvasGo, "FingeringPage", "Instruments");
@@ -358,14 +372,14 @@ void BuildMain(const SceneOptions& options) {
     output.btnPlayImage = &playIcon;
     output.playButtonImage = ui::Sprite("Play");
     output.stopButtonImage = ui::Sprite("Stop");
-    output.piano = &pianoArea.gameObject();
+    output.piano = &pianoArea;
     // With the piano shown, the staff and the stepping buttons make room; the note's name, the
     // variants and the play button move up beside the pictures.
     output.toDisablePianoObjects = {&staffButton.gameObject(), &down.gameObject(), &up.gameObject(), &title.gameObject()};
     output.toRepositionPianoObjects = {nameButton.GetComponent<RectTransform>(), variants.GetComponent<RectTransform>(),
                                        play.GetComponent<RectTransform>(), controls.GetComponent<RectTransform>()};
-    output.objectsPianoPositions = {{-355, 395}, {290, 0}, {-250, 0}, {0, 200}};
-    output.newObjectsPianoPositions = {{-355, 1445}, {280, 0}, {-80, 0}, {0, 1450}};
+    output.objectsPianoPositions = {{-355, -1345}, {290, 0}, {-250, 0}, {0, 200}};
+    output.newObjectsPianoPositions = {{-355, -295}, {280, 0}, {-80, 0}, {0, 1450}};
     output.rectBtnImgPhoto = photo.GetComponent<RectTransform>();
     output.rectFlute = fluteImg.GetComponent<RectTransform>();
     output.rectCurrentNote = nameButton.GetComponent<RectTransform>();
@@ -376,7 +390,7 @@ void BuildMain(const SceneOptions& options) {
     aligner.namingPage = namingPage.root->Child(0)->GetComponent<RectTransform>();
     aligner.fingeringPage = flutesPage.root->Child(0)->GetComponent<RectTransform>();
     aligner.flute = fluteImg.GetComponent<RectTransform>();
-    aligner.piano = pianoArea.GetComponent<RectTransform>();
+    aligner.piano = &pianoRect;
     aligner.tavrelundaLogo = banner.GetComponent<RectTransform>();
     BuildCourseList(c, title);
     RateBox::Build(canvasGo);

@@ -29,7 +29,7 @@ public:
     }
     bool SaveScreenshot(const std::string& file) override {
         screenshots.push_back(file);
-        return screenshotWriter ? screenshotWriter(file) : true;
+        return screenshotWriter ? screenshotWriter(file) : false;
     }
     bool MoveTaskToBack() override {
         ++movedToBack;
@@ -45,7 +45,8 @@ public:
     int sleepTimeout = SleepTimeout::SystemSetting;
     int sleepTimeoutCalls = 0;
     int movedToBack = 0;
-    /// Writes the screenshot file (set by the renderer); without one nothing is written.
+    /// Writes the screenshot file (set by the renderer); without one nothing is written and
+    /// the screenshot counts as failed.
     std::function<bool(const std::string&)> screenshotWriter;
 
 private:

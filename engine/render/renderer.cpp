@@ -73,14 +73,23 @@ void DrawQuad(SDL_Renderer* target, SDL_Texture* texture, const std::array<SDL_F
     const float width = std::hypot(w.x, w.y), height = std::hypot(h.x, h.y);
     if (!(width > 0) || !(height > 0)) return;
     if (AxisAligned(c)) {
-        const SDL_FPoint centre{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+        // Edges snapped to whole pixels, so that neighbouring quads (the nine parts of a sliced
+        // image) meet without a seam at any scale.
+        const float bx0 = std::round(std::min({c[0].x, c[1].x, c[2].x, c[3].x}));
+        const float bx1 = std::round(std::max({c[0].x, c[1].x, c[2].x, c[3].x}));
+        const float by0 = std::round(std::min({c[0].y, c[1].y, c[2].y, c[3].y}));
+        const float by1 = std::round(std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+        if (bx1 <= bx0 || by1 <= by0) return;
+        const SDL_FPoint centre{(bx0 + bx1) * 0.5f, (by0 + by1) * 0.5f};
         if (!texture) {
-            const float x0 = std::min({c[0].x, c[1].x, c[2].x}), y0 = std::min({c[0].y, c[1].y, c[2].y});
-            const SDL_FRect box{x0, y0, 2 * (centre.x - x0), 2 * (centre.y - y0)};
+            const SDL_FRect box{bx0, by0, bx1 - bx0, by1 - by0};
             SDL_SetRenderDrawColor(target, color.r, color.g, color.b, color.a);
             SDL_RenderFillRectF(target, &box);
             return;
         }
+        const bool quarterTurn = std::abs(w.y) > std::abs(w.x);
+        const float snappedWidth = quarterTurn ? by1 - by0 : bx1 - bx0;
+        const float snappedHeight = quarterTurn ? bx1 - bx0 : by1 - by0;
         int tw = 0, th = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
         const int sx0 = static_cast<int>(std::lround(uv.u0 * tw)), sx1 = static_cast<int>(std::lround(uv.u1 * tw));
@@ -91,7 +100,7 @@ void DrawQuad(SDL_Renderer* target, SDL_Texture* texture, const std::array<SDL_F
         // (its up edge on the other side of its width edge) is flipped horizontally first.
         const bool mirrored = w.x * h.y - w.y * h.x > 0;
         const double angle = mirrored ? std::atan2(-w.y, -w.x) : std::atan2(w.y, w.x);
-        const SDL_FRect dst{centre.x - width * 0.5f, centre.y - height * 0.5f, width, height};
+        const SDL_FRect dst{centre.x - snappedWidth * 0.5f, centre.y - snappedHeight * 0.5f, snappedWidth, snappedHeight};
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
         SDL_RenderCopyExF(target, texture, &src, &dst, angle * 180.0 / M_PI, nullptr,

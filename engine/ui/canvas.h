@@ -23,7 +23,7 @@ public:
     glm::vec2 referenceResolution{1080, 1920};
     int sortingOrder = 0;             ///< higher draws later (on top)
 
-    /// Canvas units per screen pixel: 1 / scaleFactor.
+    /// Screen pixels per canvas unit.
     float scaleFactor() const;
     glm::vec2 canvasSize() const;
     /// Screen pixel (origin lower left) → canvas space, and back.

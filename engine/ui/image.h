@@ -15,6 +15,7 @@ public:
 
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<Sprite> sprite);
+    // Set-up fields: set them while building; a later change is drawn at the next redraw.
     Type type = Type::Simple;
     bool preserveAspect = false;
     /// For sliced images: canvas units per sprite border pixel.

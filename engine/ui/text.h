@@ -18,6 +18,7 @@ public:
     void SetText(std::string text);
     float fontSize() const { return fontSize_; }
     void SetFontSize(float size);
+    // Set-up fields: set them while building; a later change is drawn at the next redraw.
     TextAnchor alignment = TextAnchor::MiddleCenter;
     FontFamily font = FontFamily::Sans;
     bool bold = false;
