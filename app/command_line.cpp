@@ -50,6 +50,7 @@ std::string UsageText() {
            "  --dump-tree        after the last frame, print the scene tree: name, active,\n"
            "                     rectangle in canvas units\n"
            "  --resources DIR    read the packaged resources from DIR\n"
+           "  --events           print the usage events stored on this machine and exit\n"
            "  --help             show this text\n";
 }
 
@@ -97,6 +98,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             ok = flag(o.headless);
         } else if (name == "--dump-tree") {
             ok = flag(o.dumpTree);
+        } else if (name == "--events") {
+            ok = flag(o.events);
         } else if (name == "--size") {
             glm::ivec2 size;
             ok = value(v, "a size such as 540x960");

@@ -2,7 +2,7 @@
 // The application's command line: what each option means (UsageText) and its checked reading.
 //
 //   ventage [--3d] [--size WxH] [--language NAME] [--headless] [--frames N]
-//           [--screenshot FILE] [--script FILE] [--dump-tree] [--resources DIR]
+//           [--screenshot FILE] [--script FILE] [--dump-tree] [--resources DIR] [--events]
 //
 // Options take their value as the next argument or after "=" (--frames=10).
 
@@ -25,6 +25,7 @@ struct CommandLine {
     std::string script;
     bool dumpTree = false;
     std::string resources;
+    bool events = false;  ///< print the stored usage events and exit
 };
 
 struct ParsedCommandLine {

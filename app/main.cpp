@@ -18,6 +18,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "scenes/scenes.h"
+#include "services/analytics_manager.h"
+#include "services/analytics_store.h"
 
 namespace {
 
@@ -92,6 +94,27 @@ int Finish(engine::Engine& e, const app::CommandLine& o, const ScriptDriver& dri
     return status;
 }
 
+/// Usage events go to the local store in the user's data folder while the engine runs.
+class EventRecording {
+public:
+    EventRecording() : store_(AnalyticsStore::FileIn(engine::Application::dataPath())) { AnalyticsManager::SetService(&store_); }
+    ~EventRecording() { AnalyticsManager::SetService(nullptr); }
+    EventRecording(const EventRecording&) = delete;
+    EventRecording& operator=(const EventRecording&) = delete;
+
+private:
+    AnalyticsStore store_;
+};
+
+int PrintEvents() {
+    const std::string file = AnalyticsStore::FileIn(engine::DefaultDataDir());
+    const auto events = AnalyticsStore::ReadAll(file);
+    if (events.empty()) std::printf("No usage events are stored%s%s.\n", file.empty() ? "" : " in ", file.c_str());
+    for (const StoredEvent& ev : events)
+        std::printf("%s  %s  %s\n", ev.time.c_str(), ev.name.c_str(), ev.parameters.c_str());
+    return 0;
+}
+
 int RunHeadless(const app::CommandLine& o, ScriptDriver& driver) {
     engine::HeadlessPlatform platform(engine::DefaultDataDir(), "Headless");
     engine::OffscreenRenderer offscreen;
@@ -100,6 +123,7 @@ int RunHeadless(const app::CommandLine& o, ScriptDriver& driver) {
     config.platform = &platform;
     config.screenSize = o.size.value_or(kHeadlessDefaultSize);
     engine::Engine e(config);
+    EventRecording events;
     scenes::RegisterScenes(e, {o.edition3d});
     e.LoadScene(scenes::FirstScene());
     const long frames = o.frames.value_or(driver.script ? -1 : kHeadlessDefaultFrames);
@@ -121,6 +145,7 @@ int RunWindowed(const app::CommandLine& o, ScriptDriver& driver) {
     std::unique_ptr<engine::AudioDevice> audio = engine::MakeSdlMixerAudio();
     config.audio = audio.get();
     engine::Engine e(config);
+    EventRecording events;
     scenes::RegisterScenes(e, {o.edition3d});
     e.LoadScene(scenes::FirstScene());
     engine::SdlLoopOptions loop;
@@ -144,6 +169,7 @@ int main(int argc, char** argv) {
     if (!o.resources.empty() && !std::filesystem::is_directory(o.resources))
         return Fail("--resources needs a folder; " + o.resources + " is not one (see --help)", 2);
 
+    if (o.events) return PrintEvents();
     ScriptDriver driver;
     if (!o.script.empty()) {
         driver.script = app::ScriptRunner::FromFile(o.script);

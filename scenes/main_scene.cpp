@@ -219,11 +219,9 @@ void BuildMain(const SceneOptions& options) {
     chart.Stretch();
     GameObject& c = chart.gameObject();
 
-    // Top bars: the 3D one is shown only in the 3D edition.
+    // Top bars: Manager3dVersion hides the one the edition does not use.
     TopBar bar2d = BuildTopBar(c, "TopBar 2D", false);
     TopBar bar3d = BuildTopBar(c, "TopBar 3D", true);
-    c.FindChild("TopBar 3D")->SetActive(options.edition3d);
-    c.FindChild("TopBar 2D")->SetActive(!options.edition3d);
 
     // Title, with the course list's button beside it.
     auto& title = ui::Button(c, "btnNotesType", kTop, {840, 112}, {-80, -196}, ui::kCard);

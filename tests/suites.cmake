@@ -23,3 +23,4 @@ target_link_libraries(engine_backend_tests PRIVATE PkgConfig::SDL2)  # sends SDL
 ventage_test(display display)
 ventage_test(audio audio)
 ventage_test(engine_render3d engine/render3d)
+ventage_test(keyboard keyboard)

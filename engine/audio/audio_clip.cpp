@@ -5,15 +5,14 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "engine/platform/log.h"
+#include "engine/platform/parallel.h"
 #include "engine/platform/resources.h"
 
 namespace engine {
@@ -280,22 +279,13 @@ std::vector<std::shared_ptr<AudioClip>> LoadAudioClips(const Resources& resource
     // Decoding is most of the start-up time (~2 ms a note sound): spread the files over a few
     // threads, then log and keep the results in listing order, as if done one by one.
     std::vector<std::optional<Decoded>> decoded(entries.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < entries.size();) {
-            // Read the very file listed: its extension as spelled on disk.
-            const std::string& path = entries[i].path;
-            const std::string ext = std::filesystem::path(path).extension().string();
-            if (auto bytes = resources.LoadBytes(std::string_view(path).substr(0, path.size() - ext.size()), {ext}))
-                decoded[i] = DecodeAny(*bytes);
-        }
-    };
-    const std::size_t threads = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, entries.size()});
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-        work();
-    }
+    ParallelFor(entries.size(), [&](std::size_t i) {
+        // Read the very file listed: its extension as spelled on disk.
+        const std::string& path = entries[i].path;
+        const std::string ext = std::filesystem::path(path).extension().string();
+        if (auto bytes = resources.LoadBytes(std::string_view(path).substr(0, path.size() - ext.size()), {ext}))
+            decoded[i] = DecodeAny(*bytes);
+    });
     std::vector<std::shared_ptr<AudioClip>> clips;
     clips.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {

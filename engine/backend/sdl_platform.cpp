@@ -39,6 +39,7 @@ KeyCode KeyFromSdl(int sdlKeycode) {
         case SDLK_KP_ENTER: return KeyCode::Return;
         case SDLK_BACKSPACE: return KeyCode::Backspace;
         case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_BACKQUOTE: return KeyCode::BackQuote;
         case SDLK_UP: return KeyCode::Up;
         case SDLK_DOWN: return KeyCode::Down;
         case SDLK_LEFT: return KeyCode::Left;

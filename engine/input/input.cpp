@@ -18,6 +18,7 @@ constexpr NamedKey kNamed[] = {
     {KeyCode::Backspace, "backspace"}, {KeyCode::Tab, "tab"},          {KeyCode::Up, "up"},
     {KeyCode::Down, "down"},         {KeyCode::Left, "left"},          {KeyCode::Right, "right"},
     {KeyCode::Plus, "+"},            {KeyCode::Minus, "-"},            {KeyCode::LeftShift, "left shift"},
+    {KeyCode::BackQuote, "`"},
     {KeyCode::RightShift, "right shift"}, {KeyCode::LeftControl, "left ctrl"}, {KeyCode::RightControl, "right ctrl"},
     {KeyCode::F1, "f1"},   {KeyCode::F2, "f2"},   {KeyCode::F3, "f3"},   {KeyCode::F4, "f4"},
     {KeyCode::F5, "f5"},   {KeyCode::F6, "f6"},   {KeyCode::F7, "f7"},   {KeyCode::F8, "f8"},

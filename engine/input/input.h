@@ -25,6 +25,7 @@ enum class KeyCode : int {
     None = 0,
     A = 'a', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Alpha0 = '0', Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    BackQuote = '`',
     Escape = 256, Space, Return, Backspace, Tab, Up, Down, Left, Right, Plus, Minus, LeftShift, RightShift,
     LeftControl, RightControl, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Mouse0 = 400, Mouse1, Mouse2,
@@ -71,6 +72,8 @@ public:
     Touch GetTouch(int index) const;
     /// Report the first touch also as mouse button 0 at its position.
     bool simulateMouseWithTouches = false;
+    /// Names of the connected game controllers (kept by the backend).
+    std::vector<std::string> joystickNames;
 
     // Events (backends and tests) ------------------------------------------------------------
     void KeyDown(KeyCode key);

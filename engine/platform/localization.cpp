@@ -17,27 +17,33 @@ void Localization::Load(const Resources& resources) {
         std::ifstream in(entry.file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        try {
-            auto doc = nlohmann::json::parse(text.str());
-            Language lang;
-            lang.name = doc.value("language", entry.name);
-            lang.code = doc.value("code", "");
-            const auto& phrases = doc.at("phrases");
-            for (auto& [key, value] : phrases.items()) {
-                if (!value.is_string()) {
-                    Log::Warning("Phrase file " + entry.file + ": phrase '" + key + "' is not text and is ignored");
-                    continue;
-                }
-                lang.phrases[key] = value.get<std::string>();
-            }
-            AddLanguage(std::move(lang));
-        } catch (const nlohmann::json::parse_error& ex) {
-            Log::Error("Phrase file " + entry.file + " is malformed at byte " + std::to_string(ex.byte) + " (" + ex.what() +
-                       "); the language is skipped");
-        } catch (const std::exception& ex) {
-            Log::Error("Phrase file " + entry.file + " is malformed (" + std::string(ex.what()) + "); the language is skipped");
-        }
+        if (auto lang = ReadPhraseFile(text.str(), entry.file, entry.name)) AddLanguage(std::move(*lang));
     }
+}
+
+std::optional<Localization::Language> Localization::ReadPhraseFile(std::string_view text, const std::string& file,
+                                                                   const std::string& defaultName) {
+    try {
+        auto doc = nlohmann::json::parse(text);
+        Language lang;
+        lang.name = doc.value("language", defaultName);
+        lang.code = doc.value("code", "");
+        const auto& phrases = doc.at("phrases");
+        for (auto& [key, value] : phrases.items()) {
+            if (!value.is_string()) {
+                Log::Warning("Phrase file " + file + ": phrase '" + key + "' is not text and is ignored");
+                continue;
+            }
+            lang.phrases[key] = value.get<std::string>();
+        }
+        return lang;
+    } catch (const nlohmann::json::parse_error& ex) {
+        Log::Error("Phrase file " + file + " is malformed at byte " + std::to_string(ex.byte) + " (" + ex.what() +
+                   "); the language is skipped");
+    } catch (const std::exception& ex) {
+        Log::Error("Phrase file " + file + " is malformed (" + std::string(ex.what()) + "); the language is skipped");
+    }
+    return std::nullopt;
 }
 
 void Localization::AddLanguage(Language language) {

@@ -4,12 +4,15 @@
 //
 //   Text(key)          the current language's text; the empty text when the phrase is missing
 //   languageName()     the current language's name ("English", "Chinese")
+//   ReadPhraseFile     one phrase file's text -> its language (what Load does with each file)
 //   ChooseLanguage     the command line's choice, else the stored setting "language", else the
 //                      system's preferred languages (by code), else English
 // A malformed phrase file is reported with its path and position, and that language is skipped.
 
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -26,6 +29,10 @@ public:
     };
 
     void Load(const Resources& resources);
+    /// The language of one phrase file's text; std::nullopt, with an error naming `file`, when
+    /// the text is malformed. `defaultName` stands for a missing "language".
+    static std::optional<Language> ReadPhraseFile(std::string_view text, const std::string& file,
+                                                  const std::string& defaultName);
     void ChooseLanguage(const std::string& asked, const Settings& settings, const std::vector<std::string>& preferredLocales);
     /// Makes the language current by name (exact); false (and a warning) when it is unknown.
     bool SetLanguage(const std::string& name);

@@ -49,6 +49,26 @@ void MeshPass::Draw(SDL_Renderer* target, Engine& engine) {
     SDL_RenderSetClipRect(target, nullptr);
 }
 
+void MeshPass::Emit(const Corner& a, const Corner& b, const Corner& c, glm::vec4 rect, float screenHeight, float bias) {
+    const Corner* corners[3] = {&a, &b, &c};
+    glm::vec2 ndc[3];
+    for (int k = 0; k < 3; ++k) ndc[k] = glm::vec2(corners[k]->clip) / corners[k]->clip.w;
+    const glm::vec2 lo = glm::min(ndc[0], glm::min(ndc[1], ndc[2])), hi = glm::max(ndc[0], glm::max(ndc[1], ndc[2]));
+    if (lo.x > 1 || lo.y > 1 || hi.x < -1 || hi.y < -1) {
+        ++stats_.culled;
+        return;
+    }
+    order_.push_back({a.depth + b.depth + c.depth + bias, static_cast<std::uint32_t>(triangles_.size())});
+    for (int k = 0; k < 3; ++k) {
+        SDL_Vertex v;
+        v.position.x = rect.x + (ndc[k].x * 0.5f + 0.5f) * rect.z;
+        v.position.y = screenHeight - (rect.y + (ndc[k].y * 0.5f + 0.5f) * rect.w);
+        v.color = Unpack(Pack(corners[k]->color));
+        v.tex_coord = {0, 0};
+        triangles_.push_back(v);
+    }
+}
+
 void MeshPass::DrawView(SDL_Renderer* target, Engine& engine, const WorldView& view) {
     const Camera& cam = *view.ViewCamera();
     const glm::ivec2 screen = engine.screenSize();
@@ -88,7 +108,7 @@ void MeshPass::DrawView(SDL_Renderer* target, Engine& engine, const WorldView& v
         ++stats_.renderers;
         clip_.resize(n);
         depth_.resize(n);
-        colors_.resize(n);
+        lit_.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
             const glm::vec3& p = positions_[i];
             clip_[i] = toClip * glm::vec4(p, 1.0f);
@@ -103,39 +123,48 @@ void MeshPass::DrawView(SDL_Renderer* target, Engine& engine, const WorldView& v
                 const glm::vec3 half = glm::normalize(toLight + toEye);
                 rgb += view.lightColor * renderer->specular * std::pow(std::max(0.0f, glm::dot(nrm, half)), renderer->shininess);
             }
-            colors_[i] = Pack({rgb, base.a});
+            lit_[i] = {rgb, base.a};
         }
+        const float bias = 3.0f * renderer->sortBias;  // the sort key is a sum of three depths
         const std::vector<std::uint32_t>& idx = mesh.indices;
         for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-            const std::uint32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
-            if (a >= n || b >= n || c >= n) continue;
-            if (depth_[a] < cam.nearClipPlane || depth_[b] < cam.nearClipPlane || depth_[c] < cam.nearClipPlane) {
-                ++stats_.culled;
-                continue;
-            }
-            glm::vec3 face = glm::cross(positions_[b] - positions_[a], positions_[c] - positions_[a]);
+            const std::uint32_t corner[3] = {idx[t], idx[t + 1], idx[t + 2]};
+            if (corner[0] >= n || corner[1] >= n || corner[2] >= n) continue;
+            const glm::vec3 &pa = positions_[corner[0]], &pb = positions_[corner[1]], &pc = positions_[corner[2]];
+            glm::vec3 face = glm::cross(pb - pa, pc - pa);
             if (mirrored) face = -face;
-            if (glm::dot(face, ortho ? -forward : eye - positions_[a]) <= 0) {
+            if (glm::dot(face, ortho ? -forward : eye - pa) <= 0) {
                 ++stats_.culled;
                 continue;
             }
-            glm::vec2 ndc[3];
-            const std::uint32_t corner[3] = {a, b, c};
-            for (int k = 0; k < 3; ++k) ndc[k] = glm::vec2(clip_[corner[k]]) / clip_[corner[k]].w;
-            const glm::vec2 lo = glm::min(ndc[0], glm::min(ndc[1], ndc[2])), hi = glm::max(ndc[0], glm::max(ndc[1], ndc[2]));
-            if (lo.x > 1 || lo.y > 1 || hi.x < -1 || hi.y < -1) {
-                ++stats_.culled;
-                continue;
-            }
-            order_.push_back({depth_[a] + depth_[b] + depth_[c], static_cast<std::uint32_t>(triangles_.size())});
+            // Cut at the near plane: what lies behind it is dropped, a corner or two of the
+            // triangle is cut off (the part left is one or two triangles).
+            Corner in[3], out[4];
+            int inside = 0;
             for (int k = 0; k < 3; ++k) {
-                SDL_Vertex v;
-                v.position.x = r.x + (ndc[k].x * 0.5f + 0.5f) * r.z;
-                v.position.y = screenHeight - (r.y + (ndc[k].y * 0.5f + 0.5f) * r.w);
-                v.color = Unpack(colors_[corner[k]]);
-                v.tex_coord = {0, 0};
-                triangles_.push_back(v);
+                in[k] = {clip_[corner[k]], depth_[corner[k]], lit_[corner[k]]};
+                inside += in[k].depth >= cam.nearClipPlane ? 1 : 0;
             }
+            int count = 0;
+            if (inside == 3) {
+                std::copy(in, in + 3, out);
+                count = 3;
+            } else if (inside > 0) {
+                for (int k = 0; k < 3; ++k) {
+                    const Corner &a = in[k], &b = in[(k + 1) % 3];
+                    const bool aIn = a.depth >= cam.nearClipPlane, bIn = b.depth >= cam.nearClipPlane;
+                    if (aIn) out[count++] = a;
+                    if (aIn != bIn) {
+                        const float f = (cam.nearClipPlane - a.depth) / (b.depth - a.depth);
+                        out[count++] = {glm::mix(a.clip, b.clip, f), cam.nearClipPlane, glm::mix(a.color, b.color, f)};
+                    }
+                }
+            }
+            if (count == 0) {
+                ++stats_.culled;
+                continue;
+            }
+            for (int k = 1; k + 1 < count; ++k) Emit(out[0], out[k], out[k + 1], r, screenHeight, bias);
         }
     }
     std::sort(order_.begin(), order_.end(), [](const Sorted& x, const Sorted& y) { return x.depth > y.depth; });

@@ -4,7 +4,8 @@
 // software one included:
 //   1. vertices are moved to world space on the CPU (skinned ones by their bones) and lit
 //      there: one directional light, ambient, an optional highlight, per vertex;
-//   2. triangles facing away from the camera, or reaching behind its near plane, are dropped;
+//   2. triangles facing away from the camera are dropped, those reaching behind its near plane
+//      are cut there, those off the view dropped;
 //   3. the rest are sorted far to near by their mean depth and drawn in that order, clipped
 //      to the view's rectangle.
 //
@@ -49,13 +50,20 @@ private:
         float depth;
         std::uint32_t first;
     };
+    /// A corner of a triangle on its way to the screen.
+    struct Corner {
+        glm::vec4 clip;
+        float depth;  ///< in front of the camera
+        glm::vec4 color;
+    };
     void DrawView(SDL_Renderer* target, Engine& engine, const WorldView& view);
+    void Emit(const Corner& a, const Corner& b, const Corner& c, glm::vec4 rect, float screenHeight, float bias);
 
     Stats stats_;
     std::vector<glm::vec3> positions_, normals_;
     std::vector<glm::vec4> clip_;
     std::vector<float> depth_;
-    std::vector<std::uint32_t> colors_;
+    std::vector<glm::vec4> lit_;
     std::vector<SDL_Vertex> triangles_, ordered_;
     std::vector<Sorted> order_;
 };

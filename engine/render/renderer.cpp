@@ -83,8 +83,13 @@ void DrawQuad(SDL_Renderer* target, SDL_Texture* texture, const std::array<SDL_F
         const SDL_FPoint centre{(bx0 + bx1) * 0.5f, (by0 + by1) * 0.5f};
         if (!texture) {
             const SDL_FRect box{bx0, by0, bx1 - bx0, by1 - by0};
+            // An opaque fill gives the same pixels with or without blending; without, the
+            // software renderer fills instead of blending each pixel (a full-screen panel
+            // cost more than all the rest of the frame).
+            if (color.a == 255) SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(target, color.r, color.g, color.b, color.a);
             SDL_RenderFillRectF(target, &box);
+            if (color.a == 255) SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
             return;
         }
         const bool quarterTurn = std::abs(w.y) > std::abs(w.x);

@@ -12,6 +12,14 @@ int SkinnedMeshRenderer::AddBone(GameObject& bone) {
 }
 
 void SkinnedMeshRenderer::AppendRigidPart(int bone, const Mesh& part, const glm::mat4& inBone) {
+    Append(bone, part, inBone, true);
+}
+
+void SkinnedMeshRenderer::AppendPart(int spaceBone, const Mesh& part, const glm::mat4& inBone) {
+    Append(spaceBone, part, inBone, false);
+}
+
+void SkinnedMeshRenderer::Append(int bone, const Mesh& part, const glm::mat4& inBone, bool rigid) {
     if (bone < 0 || bone >= static_cast<int>(bindPoses.size())) {
         Log::Error("Skinned mesh '" + gameObject().name() + "' has no bone " + std::to_string(bone) + "; a part is left out");
         return;
@@ -20,7 +28,7 @@ void SkinnedMeshRenderer::AppendRigidPart(int bone, const Mesh& part, const glm:
         built_ = mesh ? std::make_shared<Mesh>(*mesh) : std::make_shared<Mesh>();
         mesh = built_;
     }
-    built_->Append(part, glm::inverse(bindPoses[static_cast<std::size_t>(bone)]) * inBone, bone);
+    built_->Append(part, glm::inverse(bindPoses[static_cast<std::size_t>(bone)]) * inBone, rigid ? bone : -1);
 }
 
 void SkinnedMeshRenderer::WorldGeometry(std::vector<glm::vec3>& positions, std::vector<glm::vec3>& normals,

@@ -7,6 +7,8 @@
 //   bones, bindPoses   the skeleton (bindPoses[i] belongs to bones[i])
 //   AddBone            adds a bone with its bind pose taken from where things stand now
 //   AppendRigidPart    adds a piece (made in the bone's own space) that moves with one bone
+//   AppendPart         adds a piece whose vertices name their bones (skeleton indices) and
+//                      weights, made in the space of one bone as it stood when it was added
 // Turn the renderer off (SetEnabled(false)) to hide what it draws; the bones keep moving.
 
 #include <memory>
@@ -25,10 +27,12 @@ public:
     int AddBone(GameObject& bone);
     /// Adds `part`, placed by `inBone` in the space of bone `bone`, to this renderer's own mesh.
     void AppendRigidPart(int bone, const Mesh& part, const glm::mat4& inBone = glm::mat4(1.0f));
+    void AppendPart(int spaceBone, const Mesh& part, const glm::mat4& inBone = glm::mat4(1.0f));
 
     void WorldGeometry(std::vector<glm::vec3>& positions, std::vector<glm::vec3>& normals, bool& mirrored) const override;
 
 private:
+    void Append(int bone, const Mesh& part, const glm::mat4& inBone, bool rigid);
     std::shared_ptr<Mesh> built_;
     mutable std::vector<glm::mat4> skin_;
     mutable bool warned_ = false;

@@ -8,19 +8,26 @@
 namespace engine {
 namespace {
 
-/// The first live component at or above `go` that handles H.
+/// The first object at or above `go` with a live component that handles H.
 template <class H>
-Component* FindHandler(GameObject* go) {
+GameObject* FindHandler(GameObject* go) {
     for (GameObject* g = go; g; g = g->parent())
         for (auto& c : g->components())
-            if (c->isActiveAndEnabled() && !c->IsDestroyPending() && dynamic_cast<H*>(c.get())) return c.get();
+            if (c->isActiveAndEnabled() && !c->IsDestroyPending() && dynamic_cast<H*>(c.get())) return g;
     return nullptr;
 }
 
-template <class H>
-H* As(const Ref<Component>& r) {
-    Component* c = r.get();
-    return c && c->isActiveAndEnabled() ? dynamic_cast<H*>(c) : nullptr;
+/// Calls every live handler of H on the object, in component order (a button and a hold
+/// handler on one object both hear the pointer).
+template <class H, class F>
+void Send(const Ref<GameObject>& target, F&& call) {
+    GameObject* go = target.get();
+    if (!go) return;
+    std::vector<Ref<Component>> handlers;
+    for (auto& c : go->components())
+        if (dynamic_cast<H*>(c.get())) handlers.emplace_back(c.get());
+    for (auto& r : handlers)
+        if (Component* c = r.get(); c && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
 }
 
 }  // namespace
@@ -82,7 +89,7 @@ void EventSystem::PointerDown(int id, glm::vec2 pos) {
     press.click = FindHandler<IPointerClickHandler>(press.data.target);
     press.drag = FindHandler<IDragHandler>(press.data.target);
     presses_[id] = press;
-    if (auto* h = As<IPointerDownHandler>(press.down)) h->OnPointerDown(press.data);
+    Send<IPointerDownHandler>(press.down, [&](IPointerDownHandler& h) { h.OnPointerDown(press.data); });
 }
 
 void EventSystem::PointerMove(int id, glm::vec2 pos) {
@@ -93,10 +100,9 @@ void EventSystem::PointerMove(int id, glm::vec2 pos) {
     p.data.position = pos;
     if (!p.dragging && p.drag && glm::length(pos - p.data.pressPosition) > dragThreshold) {
         p.dragging = true;
-        if (auto* h = As<IDragHandler>(p.drag)) h->OnBeginDrag(p.data);
+        Send<IDragHandler>(p.drag, [&](IDragHandler& h) { h.OnBeginDrag(p.data); });
     }
-    if (p.dragging)
-        if (auto* h = As<IDragHandler>(p.drag)) h->OnDrag(p.data);
+    if (p.dragging) Send<IDragHandler>(p.drag, [&](IDragHandler& h) { h.OnDrag(p.data); });
 }
 
 void EventSystem::PointerUp(int id, glm::vec2 pos) {
@@ -106,13 +112,14 @@ void EventSystem::PointerUp(int id, glm::vec2 pos) {
     presses_.erase(it);
     p.data.delta = pos - p.data.position;
     p.data.position = pos;
-    if (auto* h = As<IPointerUpHandler>(p.down)) h->OnPointerUp(p.data);
+    // Up goes to the object that had the down, whatever the pointer is over now.
+    Send<IPointerUpHandler>(FindHandler<IPointerUpHandler>(p.down.get()),
+                            [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
     p.data.target = RaycastAt(pos);
-    Component* clickNow = FindHandler<IPointerClickHandler>(p.data.target);
+    GameObject* clickNow = FindHandler<IPointerClickHandler>(p.data.target);
     if (!p.dragging && clickNow && clickNow == p.click.get())
-        if (auto* h = As<IPointerClickHandler>(p.click)) h->OnPointerClick(p.data);
-    if (p.dragging)
-        if (auto* h = As<IDragHandler>(p.drag)) h->OnEndDrag(p.data);
+        Send<IPointerClickHandler>(p.click, [&](IPointerClickHandler& h) { h.OnPointerClick(p.data); });
+    if (p.dragging) Send<IDragHandler>(p.drag, [&](IDragHandler& h) { h.OnEndDrag(p.data); });
 }
 
 }  // namespace engine

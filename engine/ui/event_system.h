@@ -1,7 +1,8 @@
 #pragma once
 // EventSystem: routes the pointer to the user interface. Each frame (in the input step) it
 // finds the front-most raycast target under each pointer (the mouse, or each touch) and sends:
-//   pointer down  to the first handler at or above the target when the pointer goes down
+//   pointer down  to the handlers of the first object at or above the target that has one
+//                 (every handler component of that object hears it)
 //   pointer up    to that same handler when the pointer goes up, wherever it is then
 //   click         when the pointer goes up over the same click handler it went down on,
 //                 unless the press turned into a drag
@@ -59,7 +60,7 @@ protected:
 private:
     struct Press {
         PointerEventData data;
-        Ref<Component> down, click, drag;
+        Ref<GameObject> down, click, drag;  ///< the objects whose handlers receive the press
         bool dragging = false;
     };
     void Process();

@@ -3,6 +3,7 @@
 #include "catalogue/catalogue_reader.h"
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
+#include "engine/platform/parallel.h"
 
 namespace {
 template <class T, class Reader>
@@ -38,15 +39,24 @@ std::vector<std::shared_ptr<engine::Sprite>> ResourcesLoader::LoadFlutePhotos() 
     const auto& res = engine::Engine::Current().resources();
     std::string folder = flutePhotosPath;
     if (!folder.empty() && folder.back() == '/') folder.pop_back();
-    for (const auto& entry : res.List(folder, {".png", ".jpg", ".jpeg"})) {
-        auto bytes = res.LoadBytes(folder + "/" + entry.name, {".png", ".jpg", ".jpeg"});
-        if (!bytes) continue;
-        auto texture = engine::Texture::Decode(*bytes, entry.name);
-        if (!texture) {
-            engine::Log::Warning("Fingering picture " + entry.file + " cannot be decoded and is left out");
+    const std::vector<std::string> extensions{".png", ".jpg", ".jpeg"};
+    const auto entries = res.List(folder, extensions);
+    // Decoding the pictures is most of the main scene's start: on a few threads, kept in order.
+    std::vector<char> read(entries.size());  // not vector<bool>: threads write neighbouring slots
+    std::vector<std::shared_ptr<engine::Texture>> textures(entries.size());
+    engine::ParallelFor(entries.size(), [&](std::size_t i) {
+        auto bytes = res.LoadBytes(folder + "/" + entries[i].name, extensions);
+        if (!bytes) return;
+        read[i] = 1;
+        textures[i] = engine::Texture::Decode(*bytes, entries[i].name);
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!read[i]) continue;
+        if (!textures[i]) {
+            engine::Log::Warning("Fingering picture " + entries[i].file + " cannot be decoded and is left out");
             continue;
         }
-        photos.push_back(engine::Sprite::Create(texture, {0.5f, 0.5f}, 100, entry.name));
+        photos.push_back(engine::Sprite::Create(textures[i], {0.5f, 0.5f}, 100, entries[i].name));
     }
     return photos;
 }

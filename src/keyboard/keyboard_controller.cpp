@@ -1,8 +1,240 @@
 #include "keyboard/keyboard_controller.h"
 
-void KeyboardController::GenerateKeyboard(const std::vector<Note>& notes) {
-    notes_ = &notes;
-    ++generations_;
+#include <charconv>
+
+#include "display/objects_aligner.h"
+#include "engine/core/engine.h"
+#include "engine/physics2d/box_collider_2d.h"
+#include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/layout.h"
+#include "frame/constants.h"
+#include "scene/main_scene_controller.h"
+
+namespace {
+
+/// The primary pointer in this frame: mouse button 0, or else the first touch.
+struct PrimaryPointer {
+    bool wentDown = false;
+    bool wentUp = false;
+    bool held = false;
+    glm::vec2 position{0};
+    int finger = -1;  ///< the first touch's finger id; -1 for the mouse or no touch
+};
+
+PrimaryPointer ReadPrimaryPointer(const engine::Input& in, int lastFinger) {
+    PrimaryPointer p;
+    if (in.GetMouseButtonDown(0) || in.GetMouseButtonUp(0) || in.GetMouseButton(0)) {
+        p.wentDown = in.GetMouseButtonDown(0);
+        p.wentUp = in.GetMouseButtonUp(0);
+        p.held = in.GetMouseButton(0);
+        p.position = in.mousePosition();
+        return p;
+    }
+    // With touches reported as the mouse, the mouse has already said it all.
+    if (in.simulateMouseWithTouches || in.touchCount() == 0) return p;
+    const engine::Touch t = in.GetTouch(0);
+    const bool ended = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+    p.finger = t.fingerId;
+    p.position = t.position;
+    // A finger that went down and up within the frame is reported only as ended: it is new
+    // when the last frame had another first finger, or none.
+    p.wentDown = t.phase == engine::TouchPhase::Began || (ended && t.fingerId != lastFinger);
+    p.wentUp = ended;
+    p.held = !ended;
+    return p;
 }
 
-void KeyboardController::UpdateNaming() {}
+/// The whole text is one 32-bit decimal integer (as the catalogue check demands).
+bool ParseMidiNumber(const std::string& text, std::int32_t& value) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+    return !text.empty() && error == std::errc() && stop == end;
+}
+
+}  // namespace
+
+void KeyboardController::Awake() {
+    sceneController = GetComponent<MainSceneController>();
+    engine::Ref<KeyboardController> self(this);
+    if (engine::Button* plus = btnPlus.get())
+        plus->onClick.Add([self] {
+            if (KeyboardController* k = self.get()) k->ResizeKeyboard(true);
+        });
+    if (engine::Button* minus = btnMinus.get())
+        minus->onClick.Add([self] {
+            if (KeyboardController* k = self.get()) k->ResizeKeyboard(false);
+        });
+}
+
+void KeyboardController::Update() {
+    const engine::Input& in = engine::Engine::Current().input();
+    const PrimaryPointer p = ReadPrimaryPointer(in, lastPrimaryFinger_);
+    lastPrimaryFinger_ = p.wentUp ? -1 : p.finger;
+    if (p.wentDown) {
+        pressHeld_ = PressAt(p.position) && p.held;
+        pressPosition_ = p.position;
+    } else if (p.wentUp) {
+        pressHeld_ = false;
+        ReleaseKeys();
+    } else if (pressHeld_) {
+        const engine::EventSystem* events = engine::EventSystem::current();
+        if (events && glm::length(p.position - pressPosition_) > events->dragThreshold) {
+            pressHeld_ = false;
+            ReleaseKeys();
+        }
+    }
+}
+
+bool KeyboardController::PressAt(glm::vec2 screenPoint) {
+    if (!OnKeyboard(screenPoint)) return false;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return false;
+    const glm::vec3 world = camera->ScreenToWorldPoint({screenPoint, 0});
+    const engine::RaycastHit2D hit = engine::Physics2D::Raycast({world.x, world.y}, {0, 0}, 0);
+    if (!hit || !hit.collider->gameObject().CompareTag("PianoKey")) return false;
+    KeyProperty* key = hit.collider->GetComponent<KeyProperty>();
+    if (!key) return false;
+    key->Down();
+    return true;
+}
+
+bool KeyboardController::OnKeyboard(glm::vec2 screenPoint) const {
+    const engine::RectTransform* parent = keysParent.get();
+    if (!parent || !parent->gameObject().ActiveInHierarchy()) return false;
+    const engine::GameObject* area = &parent->gameObject();
+    if (const auto* scroll = parent->gameObject().GetComponentInParent<engine::ScrollRect>()) {
+        const engine::RectTransform* view = scroll->viewport.get();
+        area = view ? &view->gameObject() : &scroll->gameObject();
+    }
+    for (const engine::GameObject* g = engine::EventSystem::RaycastAt(screenPoint); g; g = g->parent())
+        if (g == area) return true;
+    return false;
+}
+
+bool KeyboardController::IsBlackKey(int midiNumber) {
+    const int pitchClass = midiNumber <= 11 ? midiNumber : midiNumber % 12;
+    return pitchClass == 1 || pitchClass == 3 || pitchClass == 6 || pitchClass == 8 || pitchClass == 10;
+}
+
+KeyProperty* KeyboardController::MakeKey(const engine::ObjectTemplate& keyTemplate) {
+    engine::GameObject& go = engine::Engine::Current().Instantiate(keyTemplate);
+    KeyProperty* key = go.GetComponent<KeyProperty>();
+    if (!key) {
+        engine::Log::Error("The key template '" + keyTemplate.name + "' makes no KeyProperty; that key is left out");
+        engine::Object::Destroy(go);
+    }
+    return key;
+}
+
+void KeyboardController::GenerateKeyboard(const std::vector<Note>& notes) {
+    ++generations_;
+    if (wasGenerated) {
+        wasGenerated = false;
+        DestroyKeyboard();
+    }
+    wasGenerated = true;
+    engine::RectTransform* parent = keysParent.get();
+    if (!whiteKey || !blackKey || !parent) {
+        engine::Log::Warning("The keyboard has no key templates or no keysParent: no keys are made");
+        return;
+    }
+    const ObjectsAligner* aligner = engine::Engine::Current().FindObjectOfType<ObjectsAligner>();
+    const AspectRatios shape = aligner ? aligner->aspectRatio : AspectRatios::ASPECT_9_16;
+    const MainSceneController* scene = sceneController.get();
+    for (const Note& note : notes) {
+        std::int32_t midi = 0;
+        if (!ParseMidiNumber(note.midiNumber, midi)) {
+            engine::Log::Error("Note '" + note.name + "' has the MIDI number \"" + note.midiNumber +
+                               "\", which is not a decimal integer; it gets no piano key");
+            continue;
+        }
+        KeyProperty* key = nullptr;
+        if (IsBlackKey(midi)) {
+            if (!(key = MakeKey(blackKey))) continue;
+            blackKeysList.emplace_back(key);
+        } else {
+            if (!(key = MakeKey(whiteKey))) continue;
+            engine::GameObject& go = key->gameObject();
+            go.SetParent(&parent->gameObject(), false);
+            go.transform().SetLocalScale({1, 1, 1});
+            go.transform().SetLocalPosition({0, 0, -7});
+            engine::RectTransform* label = go.ChildCount() > 0 ? go.Child(0)->GetComponent<engine::RectTransform>() : nullptr;
+            if (label && shape == AspectRatios::ASPECT_3_4)
+                label->SetAnchoredPosition({label->anchoredPosition().x, Constants::IPAD_KEY_TEXT_YPOS});
+            else if (label && shape == AspectRatios::ASPECT_2_3)
+                label->SetAnchoredPosition({label->anchoredPosition().x, -510});
+            whiteKeysList.emplace_back(key);
+        }
+        key->midiKey = midi;
+        key->noteName = note.name;
+        key->SetNoteNameTxt(scene ? scene->GetNoteNameWithCurrentNaming(note.name) : std::string());
+    }
+    for (auto& black : blackKeysList)
+        if (KeyProperty* key = black.get()) SetBlackKeyPosition(*key);
+    if (wasResized) ReturnResizedKeyboard();
+}
+
+void KeyboardController::SetBlackKeyPosition(KeyProperty& item) {
+    for (auto& white : whiteKeysList) {
+        KeyProperty* w = white.get();
+        if (!w || w->midiKey != item.midiKey + 1) continue;
+        engine::GameObject& go = item.gameObject();
+        go.SetParent(&w->gameObject(), false);
+        go.transform().SetLocalScale({1, 1, 1});
+        go.transform().SetLocalPosition({0, 0, -1});  // in front of its white key
+        if (engine::RectTransform* rect = item.rectTransform.get()) rect->SetAnchoredPosition(Constants::BLACKKEY_SPAWN_POSITION);
+        return;
+    }
+    engine::Log::Error("There is no position for black key!");
+    // Left where it was made, at the scene's root, its collider would lie over the whole view.
+    item.gameObject().SetActive(false);
+}
+
+void KeyboardController::DestroyKeyboard() {
+    // Unplaced black keys are not under keysParent: without this, every new keyboard would
+    // leave them behind.
+    for (auto& black : blackKeysList)
+        if (KeyProperty* key = black.get(); key && key->gameObject().parent() == nullptr)
+            engine::Object::Destroy(key->gameObject());
+    whiteKeysList.clear();
+    blackKeysList.clear();
+    if (engine::RectTransform* parent = keysParent.get())
+        for (auto& child : parent->gameObject().children()) engine::Object::Destroy(*child);
+}
+
+void KeyboardController::UpdateNaming() {
+    const MainSceneController* scene = sceneController.get();
+    for (auto* list : {&whiteKeysList, &blackKeysList})
+        for (auto& k : *list)
+            if (KeyProperty* key = k.get())
+                key->SetNoteNameTxt(scene ? scene->GetNoteNameWithCurrentNaming(key->noteName) : std::string());
+}
+
+void KeyboardController::ResizeKeyboard(bool isIncreasing) {
+    wasResized = true;
+    for (auto* list : {&whiteKeysList, &blackKeysList})
+        for (auto& k : *list)
+            if (KeyProperty* key = k.get()) key->Resize(isIncreasing);
+}
+
+void KeyboardController::ReleaseKeys() {
+    for (auto* list : {&whiteKeysList, &blackKeysList})
+        for (auto& k : *list)
+            if (KeyProperty* key = k.get()) key->Up();
+}
+
+void KeyboardController::SetResizedValues(float white, float black, float positionX) {
+    if (white != 0) resizedWhiteKeyWidth = white;
+    if (black != 0) resizedBlackKeyWidth = black;
+    if (positionX != 0) resizedBlackKeyPositionX = positionX;
+}
+
+void KeyboardController::ReturnResizedKeyboard() {
+    if (resizedWhiteKeyWidth != 0)
+        for (auto& k : whiteKeysList)
+            if (KeyProperty* key = k.get()) key->SetResizedValues(resizedWhiteKeyWidth);
+    if (resizedBlackKeyWidth != 0)
+        for (auto& k : blackKeysList)
+            if (KeyProperty* key = k.get()) key->SetResizedValues(resizedBlackKeyWidth, resizedBlackKeyPositionX);
+}

@@ -1,5 +1,7 @@
 #include "services/analytics_manager.h"
 
+#include <exception>
+
 namespace {
 AnalyticsService* installed = nullptr;
 }
@@ -18,5 +20,7 @@ void AnalyticsManager::LogEvent(AnalyticsEvents _event, const std::string& _mess
             s->SendCustomEvent(name, {{_message, _value}});
     } catch (const std::exception& ex) {
         engine::Log::Warning(std::string("A usage event could not be recorded: ") + ex.what());
+    } catch (...) {
+        engine::Log::Warning("A usage event could not be recorded: the analytics service failed");
     }
 }

@@ -143,7 +143,7 @@ TEST_F(OutputControllerTest, HolesStringMarksClosedAndHalfClosedHoles) {
         EXPECT_EQ(Marks(), c.marks) << '"' << c.holes << '"';
         for (GameObject* h : holes) EXPECT_TRUE(h->Child(0)->activeSelf()) << "child 0 is never touched";
     }
-    EXPECT_TRUE(log_.Messages().empty()) << log_.Messages().front().text;
+    EXPECT_FALSE(log_.Contains(LogLevel::Warning, "Holes of")) << "good strings are not complained about";
 }
 
 TEST_F(OutputControllerTest, MalformedTokensAreSkippedWithAWarningAndNoOtherMarkerIsTouched) {

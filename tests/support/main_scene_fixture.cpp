@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/audio_controller.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "keyboard/keyboard_controller.h"
@@ -129,7 +131,6 @@ void MainSceneTest::StartScene() {
     if (AudioController* audio = Singleton<AudioController>::Instance()) audio->Init();
     controller = &control.AddComponent<MainSceneController>();
     auto& input = control.AddComponent<InputController>();
-    (void)input;
     control.AddComponent<KeyboardController>();
     output = &control.AddComponent<OutputController>();
 
@@ -186,8 +187,69 @@ void MainSceneTest::StartScene() {
     controller->namingListParent = namingList.GetComponent<RectTransform>();
     controller->catalogueErrorPanel = &err;
     controller->txtCatalogueError = errorText;
+    inputController = &input;
+    if (withControls) MakeControls(canvasGo, input);
     }
     Frames(1);
+}
+
+namespace {
+// Where each button of MakeControls stands: five columns, 200 canvas units apart.
+const char* const kButtonFields[] = {
+    "btnNaming",     "btnCurrentNote",       "btnFingering",      "btnYouTube",     "btnHelp",
+    "btnHelp3d",     "btnPiano",             "btnImgPhoto",       "btnFlute",       "btnPlay",
+    "btnPlayStaff",  "btnNotesType",         "btnHideNamingPage", "btnHideFingeringPage",
+    "btnUp",         "btnDown",              "btnNextVariant",    "btnPrevVariant",
+};
+}  // namespace
+
+glm::vec2 MainSceneTest::ButtonAt(const std::string& field) const {
+    for (std::size_t i = 0; i < std::size(kButtonFields); ++i)
+        if (field == kButtonFields[i])
+            return {-400.0f + 200.0f * static_cast<float>(i % 5), 700.0f - 200.0f * static_cast<float>(i / 5)};
+    ADD_FAILURE() << "no button " << field;
+    return {0, 0};
+}
+
+void MainSceneTest::MakeControls(GameObject& canvasGo, InputController& in) {
+    GameObject::Create("EventSystem").AddComponent<EventSystem>();
+    auto make = [&](const std::string& field) -> GameObject& {
+        auto& go = GameObject::Create(field, canvasGo);
+        auto& rt = go.AddComponent<RectTransform>();
+        rt.SetSizeDelta({150, 150});
+        rt.SetAnchoredPosition(ButtonAt(field));
+        go.AddComponent<Image>();
+        buttons[field] = &go;
+        return go;
+    };
+    auto button = [&](const std::string& field) { return &make(field).AddComponent<Button>(); };
+    auto withTriangle = [&](const std::string& field) {
+        Button* b = button(field);
+        GameObject::Create("Triangle", b->gameObject()).SetActive(false);
+        return b;
+    };
+    in.btnNaming = {withTriangle("btnNaming")};
+    in.btnCurrentNote = button("btnCurrentNote");
+    in.btnFingering = {withTriangle("btnFingering")};
+    in.btnYouTube = {button("btnYouTube")};
+    Ref<InputController> ref(&in);
+    in.btnYouTube[0]->onClick.Add([ref] {
+        if (InputController* c = ref.get()) c->OnYoutubeButtonClick();
+    });
+    in.btnHelp = button("btnHelp");
+    in.btnHelp3d = button("btnHelp3d");
+    in.btnPiano = {button("btnPiano")};
+    in.btnImgPhoto = button("btnImgPhoto");
+    in.btnFlute = button("btnFlute");
+    in.btnPlay = button("btnPlay");
+    in.btnPlayStaff = button("btnPlayStaff");
+    in.btnNotesType = button("btnNotesType");
+    in.btnHideNamingPage = button("btnHideNamingPage");
+    in.btnHideFingeringPage = button("btnHideFingeringPage");
+    in.btnUp = &make("btnUp").AddComponent<LongPressButton>();
+    in.btnDown = &make("btnDown").AddComponent<LongPressButton>();
+    in.btnNextVariant = button("btnNextVariant");
+    in.btnPrevVariant = button("btnPrevVariant");
 }
 
 }  // namespace testing_support

@@ -2,13 +2,15 @@
 // A small main scene for the controller's tests: the control object with its four components,
 // the display's widgets and hole markers, both lists with their row templates, a fixture
 // catalogue of three flutes written into a temporary resource folder, and a recorder of usage
-// events.
+// events. With `withControls` set, also the main screen's buttons and an event system, so that
+// tests press them with real pointer events.
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "display/output_controller.h"
+#include "scene/input_controller.h"
 #include "scene/main_scene_controller.h"
 #include "services/analytics_manager.h"
 #include "support/ui_fixture.h"
@@ -49,6 +51,10 @@ protected:
     void UseCatalogue(const std::string& flutes, const std::string& naming);
     /// Builds the scene objects and steps one frame, so the controller's start steps run.
     void StartScene();
+    /// The canvas point at the centre of a button made for `withControls`, by its field name.
+    glm::vec2 ButtonAt(const std::string& field) const;
+
+    void MakeControls(engine::GameObject& canvasGo, InputController& in);
 
     TempDir resources_;
     RecordingAnalytics analytics_;
@@ -61,6 +67,14 @@ protected:
     engine::GameObject* errorPanel = nullptr;
     engine::Text* errorText = nullptr;
     std::vector<engine::GameObject*> holes;
+
+    /// Set before StartScene: make every button of the InputController (150 × 150 images, apart
+    /// from one another, named after their fields: "btnPlay", "btnUp", … ; "btnNaming" and
+    /// "btnFingering" with their triangle as child 0; "btnYouTube" bound to the video handler)
+    /// and an event system. The up and down buttons carry only their LongPressButton.
+    bool withControls = false;
+    InputController* inputController = nullptr;
+    std::map<std::string, engine::GameObject*> buttons;
 };
 
 }  // namespace testing_support

@@ -40,6 +40,14 @@ TEST_F(RoutingTest, FrontMostTargetGetsDownUpAndClick) {
     EXPECT_THAT(events, ElementsAre("black.down", "black.up", "black.click", "white.down", "white.up", "white.click"));
 }
 
+TEST_F(RoutingTest, EveryHandlerOnTheTargetHearsThePointer) {
+    auto& first = Make("both", {100, 100}, {0, 0});
+    auto& second = first.gameObject().AddComponent<Probe>();
+    second.log = &events;
+    Tap({0, 0});
+    EXPECT_THAT(events, ElementsAre("both.down", "both.down", "both.up", "both.up", "both.click", "both.click"));
+}
+
 TEST_F(RoutingTest, ReleaseElsewhereIsAnUpButNoClick) {
     Make("a", {100, 100}, {-200, 0});
     Make("b", {100, 100}, {200, 0});

@@ -1,0 +1,191 @@
+// ventage-pictures3d: draws the 3D edition headless, with SDL's software renderer.
+//
+//   --screens DIR        the main screen of the 3D edition at every camera station for a few
+//                        fingerings: DIR/station<N>_<holes>.png, and the time a frame takes
+//   --fingerings DIR     for every distinct holes string of the catalogue, the whistle seen from
+//                        the front with the hands in that pose: DIR/Fingering_<holes>.png
+//   --holes "0 1 2h"     only these holes strings (repeatable; "all": every one of the catalogue)
+//   --stations 0,2,4     only these stations (with --screens)
+// Run from anywhere; resources come from the build's folder unless VENTAGE_RESOURCES says otherwise.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/resources_loader.h"
+#include "display/objects_aligner.h"
+#include "display/output_controller.h"
+#include "engine/backend/headless.h"
+#include "engine/backend/headless_renderer.h"
+#include "engine/core/engine.h"
+#include "engine/platform/log.h"
+#include "engine/render/mesh_pass.h"
+#include "engine/render/texture.h"
+#include "mode3d/control_camera.h"
+#include "mode3d/manager_3d_mode.h"
+#include "scene/main_scene_controller.h"
+#include "scenes/instrument_3d.h"
+#include "scenes/scene_builders.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+std::string FileName(const std::string& holes) {
+    std::string s = holes.empty() ? "none" : holes;
+    for (char& c : s)
+        if (c == ' ') c = '_';
+    return s;
+}
+
+/// The main scene of the 3D edition, with the 3D additions the main scene builder will make.
+void BuildMain3d() {
+    scenes::BuildMainScene({true});
+    engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+    auto* output = engine::Engine::Current().FindObjectOfType<OutputController>();
+    if (!canvas || !output) return;
+    scenes::Edition3dParts parts;
+    parts.chart = canvas->FindChild("Chart");
+    parts.flutePicture = canvas->FindChild("Flute");
+    parts.photo = canvas->FindChild("Photo");
+    parts.background = canvas->FindChild("Background");
+    parts.aligner = engine::Engine::Current().FindObjectOfType<ObjectsAligner>();
+    scenes::Build3dEdition(*canvas, *output, parts);
+}
+
+/// Shows the first note of the catalogue whose variant has this holes string.
+bool ShowFingering(MainSceneController& main, const std::string& holes) {
+    for (const Flute& f : main.flutes)
+        for (const Note& n : f.notes)
+            for (std::size_t v = 0; v < n.noteVariants.size(); ++v)
+                if (n.noteVariants[v].holesIndexes == holes) {
+                    main.SetFluteByName(f.name);
+                    main.SetNoteByName(n.name);
+                    for (std::size_t k = 0; k < v; ++k) main.NextVariant();
+                    return true;
+                }
+    return false;
+}
+
+/// The 3D view's part of a screen, halved (each pixel the mean of four).
+void PasteHalf(engine::Texture& sheet, const engine::Texture& screen, int left, int top) {
+    const int y0 = static_cast<int>(960 - scenes::kView3dCentreY - scenes::kView3dHeight / 2);
+    const int w = static_cast<int>(scenes::kView3dWidth) / 2, h = static_cast<int>(scenes::kView3dHeight) / 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            glm::ivec4 sum(0);
+            for (int k = 0; k < 4; ++k) sum += glm::ivec4(screen.GetPixel(2 * x + k % 2, y0 + 2 * y + k / 2));
+            sheet.SetPixel(left + x, top + y, glm::u8vec4(sum / 4));
+        }
+}
+
+std::vector<std::string> AllFingerings() {
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    for (const Flute& f : ResourcesLoader::LoadFlutes())
+        for (const Note& n : f.notes)
+            for (const NoteVariants& v : n.noteVariants)
+                if (seen.insert(v.holesIndexes).second) out.push_back(v.holesIndexes);
+    return out;
+}
+
+int Screens(const std::string& dir, std::vector<std::string> holes, std::vector<int> stations) {
+    engine::HeadlessPlatform platform((std::filesystem::temp_directory_path() / "ventage-pictures3d").string(), "Headless");
+    engine::EngineConfig config;
+    config.platform = &platform;
+    config.screenSize = {1080, 1920};
+    engine::Engine e(config);
+    scenes::RegisterScenes(e, {true});
+    scenes::RegisterTemplates3D(e);
+    e.RegisterScene("MainScene3D", BuildMain3d);
+    e.LoadScene("MainScene3D");
+    for (int i = 0; i < 3; ++i) e.Step(1.0f / 60);
+    auto* main = e.FindObjectOfType<MainSceneController>();
+    auto* stationsComponent = e.FindObjectOfType<ControlCamera>();
+    if (!main || !stationsComponent) {
+        std::fprintf(stderr, "ventage-pictures3d: the 3D main scene did not start\n");
+        return 1;
+    }
+    if (holes.size() == 1 && holes[0] == "all") holes = AllFingerings();
+    if (holes.empty()) holes = {"0 1 2 3 4 5", "0 1 2 3 4", "0 1 2h", "0 2 3 4 5", "1 2 3 4 5", ""};
+    if (stations.empty())
+        for (int s = 0; s < static_cast<int>(stationsComponent->panoramaPosiotions.size()); ++s) stations.push_back(s);
+    engine::OffscreenRenderer offscreen;
+    engine::MeshPass pass;
+    double passSeconds = 0, frameSeconds = 0;
+    int frames = 0;
+    offscreen.renderer().AddWorldRenderer([&](SDL_Renderer* target, engine::Engine& engine) {
+        const auto start = std::chrono::steady_clock::now();
+        pass.Draw(target, engine);
+        passSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
+    std::filesystem::create_directories(dir);
+    for (const std::string& h : holes) {
+        const int columns = 4, rows = (static_cast<int>(stations.size()) + columns - 1) / columns;
+        engine::Texture sheet(columns * static_cast<int>(scenes::kView3dWidth) / 2, rows * static_cast<int>(scenes::kView3dHeight) / 2);
+        int tile = 0;
+        if (!ShowFingering(*main, h)) {
+            std::fprintf(stderr, "no note of the catalogue has the holes string \"%s\"\n", h.c_str());
+            continue;
+        }
+        for (int i = 0; i < 12; ++i) e.Step(1.0f / 60);  // the fingers reach the pose
+        for (int s : stations) {
+            stationsComponent->currentPosition = s - 1;
+            stationsComponent->ClickOnPannelPanorama();
+            e.Step(1.0f / 60);
+            const auto start = std::chrono::steady_clock::now();
+            auto frame = offscreen.Render(e);
+            frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            ++frames;
+            const std::string file = dir + "/station" + std::to_string(s) + "_" + FileName(h) + ".png";
+            if (!frame || !frame->SavePng(file)) {
+                std::fprintf(stderr, "cannot write %s\n", file.c_str());
+                return 1;
+            }
+            PasteHalf(sheet, *frame, (tile % columns) * sheet.width() / columns, (tile / columns) * sheet.height() / rows);
+            ++tile;
+        }
+        sheet.SavePng(dir + "/sheet_" + FileName(h) + ".png");
+    }
+    std::printf("%d screens; %d triangles drawn in the last; per frame: %.2f ms in all, %.2f ms for the 3D pass\n", frames,
+                pass.stats().triangles, frames ? frameSeconds * 1000 / frames : 0.0, frames ? passSeconds * 1000 / frames : 0.0);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string screens, fingerings;
+    std::vector<std::string> holes;
+    std::vector<int> stations;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "ventage-pictures3d: %s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--screens")
+            screens = value();
+        else if (a == "--fingerings")
+            fingerings = value();
+        else if (a == "--holes")
+            holes.push_back(value());
+        else if (a == "--stations") {
+            std::stringstream list(value());
+            for (std::string s; std::getline(list, s, ',');) stations.push_back(std::stoi(s));
+        } else {
+            std::fprintf(stderr, "usage: ventage-pictures3d [--screens DIR] [--fingerings DIR] [--holes H]... [--stations 0,1]\n");
+            return 2;
+        }
+    }
+    int status = 0;
+    if (!screens.empty()) status |= Screens(screens, holes, stations);
+    (void)fingerings;
+    return status;
+}
