@@ -29,6 +29,7 @@
 #include "scene/long_press_button.h"
 #include "scene/main_scene_controller.h"
 #include "scenes/scene_builders.h"
+#include "scenes/piano_keys.h"
 #include "scenes/staff.h"
 #include "scenes/ui_kit.h"
 #include "scene/scrolable_list.h"
@@ -319,7 +320,8 @@ void BuildMain(const SceneOptions& options) {
     auto& control = GameObject::Create("MainSceneController");
     auto& main = control.AddComponent<MainSceneController>();
     auto& input = control.AddComponent<InputController>();
-    control.AddComponent<KeyboardController>();
+    auto& keyboard = control.AddComponent<KeyboardController>();
+    BuildPianoKeys(keyboard, keyboardStrip.gameObject(), keysParent);
     auto& output = control.AddComponent<OutputController>();
     auto& aligner = GameObject::Create("ObjectsAligner").AddComponent<ObjectsAligner>();
 

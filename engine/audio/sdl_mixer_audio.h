@@ -22,7 +22,9 @@ namespace engine {
 struct SdlMixerOptions {
     int frequency = 48000;                      ///< asked for; the device may choose another
     int bufferFrames = 256;                     ///< small, so that a press is heard at once
-    std::size_t chunkCacheBytes = 32u << 20;    ///< converted clips kept for instant replays
+    /// Converted clips kept for instant replays (a conversion takes ~1.6 ms). A note sound is
+    /// ~0.35 MB at 48 kHz stereo: this holds every note of an instrument, not of the catalogue.
+    std::size_t chunkCacheBytes = 12u << 20;
 };
 
 /// Opens the default output device through SDL_mixer (stereo, 16-bit); a HeadlessAudio when

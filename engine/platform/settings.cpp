@@ -80,7 +80,7 @@ void Settings::Load() {
 bool Settings::Save() {
     if (file_.empty()) return true;
     nlohmann::json doc = nlohmann::json::object();
-    for (auto& [key, v] : values_) std::visit([&](auto& x) { doc[key] = x; }, v);
+    for (auto& [key, v] : values_) std::visit([&doc, &key = key](auto& x) { doc[key] = x; }, v);
     const std::string text = doc.dump(2) + "\n";
 
     std::error_code ec;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/callbacks.h"
+#include "services/ad_events.h"
 #include "services/ad_request.h"
 
 /// The banner's size in device-independent pixels; SmartBanner is the screen's full width with
@@ -27,17 +28,12 @@ struct AdSize {
 
 enum class AdPosition { Top, Bottom };
 
-class BannerView {
+class BannerView : public AdEvents {
 public:
     virtual ~BannerView() = default;
     BannerView(const BannerView&) = delete;
     BannerView& operator=(const BannerView&) = delete;
 
-    engine::Callbacks<> onAdLoaded;
-    engine::Callbacks<const std::string&> onAdFailedToLoad;  ///< why, in words
-    engine::Callbacks<> onAdOpening;                         ///< the user tapped the banner
-    engine::Callbacks<> onAdClosed;
-    engine::Callbacks<> onAdLeavingApplication;
 
     const std::string& adUnitId() const { return adUnitId_; }
     AdSize size() const { return size_; }
@@ -57,11 +53,7 @@ public:
     void Destroy() {
         if (destroyed_) return;
         destroyed_ = true;
-        onAdLoaded.Clear();
-        onAdFailedToLoad.Clear();
-        onAdOpening.Clear();
-        onAdClosed.Clear();
-        onAdLeavingApplication.Clear();
+        ClearAdEvents();
         DoDestroy();
     }
 

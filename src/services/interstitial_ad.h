@@ -12,19 +12,15 @@
 #include <string>
 
 #include "engine/core/callbacks.h"
+#include "services/ad_events.h"
 #include "services/ad_request.h"
 
-class InterstitialAd {
+class InterstitialAd : public AdEvents {
 public:
     virtual ~InterstitialAd() = default;
     InterstitialAd(const InterstitialAd&) = delete;
     InterstitialAd& operator=(const InterstitialAd&) = delete;
 
-    engine::Callbacks<> onAdLoaded;
-    engine::Callbacks<const std::string&> onAdFailedToLoad;  ///< why, in words
-    engine::Callbacks<> onAdOpening;                         ///< it covers the screen
-    engine::Callbacks<> onAdClosed;                          ///< the user closed it
-    engine::Callbacks<> onAdLeavingApplication;              ///< the user tapped it
 
     const std::string& adUnitId() const { return adUnitId_; }
     bool destroyed() const { return destroyed_; }
@@ -39,11 +35,7 @@ public:
     void Destroy() {
         if (destroyed_) return;
         destroyed_ = true;
-        onAdLoaded.Clear();
-        onAdFailedToLoad.Clear();
-        onAdOpening.Clear();
-        onAdClosed.Clear();
-        onAdLeavingApplication.Clear();
+        ClearAdEvents();
         DoDestroy();
     }
 

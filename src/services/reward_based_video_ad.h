@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/callbacks.h"
+#include "services/ad_events.h"
 #include "services/ad_request.h"
 
 /// What the user has earned by watching.
@@ -19,19 +20,14 @@ struct Reward {
     double amount = 0;
 };
 
-class RewardBasedVideoAd {
+class RewardBasedVideoAd : public AdEvents {
 public:
     virtual ~RewardBasedVideoAd() = default;
     RewardBasedVideoAd(const RewardBasedVideoAd&) = delete;
     RewardBasedVideoAd& operator=(const RewardBasedVideoAd&) = delete;
 
-    engine::Callbacks<> onAdLoaded;
-    engine::Callbacks<const std::string&> onAdFailedToLoad;  ///< why, in words
-    engine::Callbacks<> onAdOpening;                         ///< it covers the screen
     engine::Callbacks<> onAdStarted;                         ///< the video began to play
-    engine::Callbacks<> onAdClosed;                          ///< the user closed it
     engine::Callbacks<const Reward&> onAdRewarded;
-    engine::Callbacks<> onAdLeavingApplication;              ///< the user tapped it
 
     virtual void LoadAd(const AdRequest& request, const std::string& adUnitId) = 0;
     virtual bool IsLoaded() const = 0;
