@@ -16,6 +16,8 @@
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_pass.h"
 #include "engine/render/world_view.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/event_system.h"
 
 namespace {
 
@@ -119,6 +121,29 @@ void Frame(benchmark::State& state, bool edition3d, Target target) {
     windowEngine.reset();
     headless.reset();
 }
+
+// The two walks of the interface that the frame and each pointer event make, on the main
+// screen with the piano shown: the draw list (layout pass included), and the hit test of a
+// pointer press, which builds it again.
+void InterfaceWalks(benchmark::State& state) {
+    bench::QuietLog quiet;
+    bench::HeadlessApp app(kWindow);
+    engine::Engine& e = *app.engine;
+    for (int i = 0; i < 1000 && e.activeScene().name() != "MainScene"; ++i) e.Step(0.25f);
+    e.Step(kFrame);
+    if (!RunScript(e, "tap btnPiano\nframes 2\n")) state.SkipWithError("the piano could not be shown");
+    const glm::vec2 centre = glm::vec2(e.screenSize()) * 0.5f;
+    std::size_t n = 0;
+    for (auto _ : state) {
+        if (state.range(0) == 0)
+            n = engine::BuildDrawList().size();
+        else
+            benchmark::DoNotOptimize(engine::EventSystem::RaycastAt(centre));
+    }
+    if (state.range(0) == 0) state.counters["items"] = static_cast<double>(n);
+    state.SetLabel(state.range(0) == 0 ? "BuildDrawList" : "EventSystem::RaycastAt");
+}
+BENCHMARK(InterfaceWalks)->Arg(0)->Arg(1)->ArgName("raycast")->Unit(benchmark::kMicrosecond);
 
 void Piano2D(benchmark::State& state) { Frame(state, false, static_cast<Target>(state.range(0))); }
 void Edition3D(benchmark::State& state) { Frame(state, true, static_cast<Target>(state.range(0))); }

@@ -93,13 +93,16 @@ int ProbeWindow(double processStart) {
     setenv("VENTAGE_DATA_DIR", data.path().c_str(), 1);
     ProbeTimes t;
     // What RunWindowed in app/main.cpp does.
+    const double beforeWindow = bench::NowSeconds();
     std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::Create({});
     if (!platform) return 1;
     engine::EngineConfig config;
     config.platform = platform.get();
     config.screenSize = platform->drawableSize();
+    const double beforeAudio = bench::NowSeconds();
     std::unique_ptr<engine::AudioDevice> audio = engine::MakeSdlMixerAudio();
     config.audio = audio.get();
+    std::printf("window_s %.6f\naudio_s %.6f\n", beforeAudio - beforeWindow, bench::NowSeconds() - beforeAudio);
     engine::Engine e(config);
     scenes::RegisterScenes(e, {false});
     e.LoadScene(scenes::FirstScene());
@@ -201,7 +204,7 @@ void ProcessStartup(benchmark::State& state) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
-    double wall = 0, first = 0, entered = 0, cpu = 0, hwm = 0;
+    double wall = 0, first = 0, entered = 0, windowOpen = 0, audioOpen = 0, cpu = 0, hwm = 0;
     for (auto _ : state) {
         bench::Child child({bench::SelfPath(), window ? "--probe=window" : "--probe=headless"},
                            {"SDL_AUDIODRIVER=" + std::string(std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "dummy")});
@@ -215,6 +218,8 @@ void ProcessStartup(benchmark::State& state) {
         wall += main;
         first += bench::Field(out, "first_frame") - child.startedAt();
         entered += bench::Field(out, "entered") - child.startedAt();
+        windowOpen += std::max(0.0, bench::Field(out, "window_s", 0));
+        audioOpen += std::max(0.0, bench::Field(out, "audio_s", 0));
         cpu += bench::Field(out, "cpu");
         hwm += bench::Field(out, "hwm_kb");
         state.SetIterationTime(window ? main - kDesignDelay : main);
@@ -224,6 +229,10 @@ void ProcessStartup(benchmark::State& state) {
     state.counters["delay_ms"] = window ? kDesignDelay * 1e3 : 0.0;
     state.counters["cost_ms"] = benchmark::Counter((window ? wall - kDesignDelay * static_cast<double>(state.iterations()) : wall) * 1e3, avg);
     state.counters["exec_ms"] = benchmark::Counter(entered * 1e3, avg);
+    if (window) {
+        state.counters["window_open_ms"] = benchmark::Counter(windowOpen * 1e3, avg);
+        state.counters["audio_open_ms"] = benchmark::Counter(audioOpen * 1e3, avg);
+    }
     state.counters["first_frame_ms"] = benchmark::Counter(first * 1e3, avg);
     state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3, avg);
     state.counters["hwm_MB"] = benchmark::Counter(hwm / 1024.0, avg);

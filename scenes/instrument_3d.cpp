@@ -345,6 +345,18 @@ Mesh FingerSkin(const HandPoses::Finger& f, int firstBone, glm::vec3 back) {
     return m;
 }
 
+/// The palm: a rounded slab, narrower and thinner towards the wrist (+z), cut small enough that
+/// the fingers coming out of its front edge sort well against it.
+Mesh PalmPiece(glm::vec3 size) {
+    Mesh m = Mesh::RoundedBox(size, 0.95f, 7, 2);
+    for (glm::vec3& p : m.positions) {
+        const float t = std::clamp((p.z + size.z * 0.5f) / size.z, 0.0f, 1.0f);
+        p.x *= 1.0f - 0.2f * t;
+        p.y *= 1.0f - 0.12f * t;
+    }
+    return m;
+}
+
 struct FingerBones {
     const HandPoses::Finger* finger = nullptr;
     std::array<GameObject*, 3> bones{};
@@ -407,7 +419,7 @@ void BuildHands(GameObject& root, Manager3dMode& mode) {
         auto& bone = GameObject::Create(h == 0 ? "PalmL" : "PalmR", *hand[h]);
         bone.transform().SetLocalPosition(palm.centre);
         bone.transform().SetLocalRotation(palm.rotation);
-        skin.AppendRigidPart(skin.AddBone(bone), Mesh::RoundedBox(palm.size, 1.05f, 3, 2));
+        skin.AppendRigidPart(skin.AddBone(bone), PalmPiece(palm.size));
     }
     std::vector<FingerBones> fingers;
     for (const HandPoses::Finger& f : HandPoses::Fingers())

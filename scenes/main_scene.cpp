@@ -229,6 +229,10 @@ void BuildMain(const SceneOptions& options) {
     auto& titleText = ui::Label(title.gameObject(), "Text", {740, 100}, {-20, 0}, "", 52, ui::kInk, TextAnchor::MiddleCenter, true);
     ui::Icon(title.gameObject(), "Triangle", 34, {370, 0}, ui::kMuted);
 
+    // The wordmark, in the band between the title and the pictures.
+    auto& logo = ui::Label(c, "Logo", {600, 60}, {0, 0}, "Ventage · fingering chart", 34, ui::kMuted);
+    logo.GetComponent<RectTransform>()->Place(kTop, {600, 60}, {0, -300});
+
     // The instrument with its holes, and the fingering picture.
     const glm::vec2 pictureSize{280, 780};
     // Anchored at the screen's sides, so that wider screens (tablets) open a gap between them.
@@ -375,11 +379,18 @@ void BuildMain(const SceneOptions& options) {
     output.piano = &pianoArea;
     // With the piano shown, the staff and the stepping buttons make room; the note's name, the
     // variants and the play button move up beside the pictures.
-    output.toDisablePianoObjects = {&staffButton.gameObject(), &down.gameObject(), &up.gameObject(), &title.gameObject()};
-    output.toRepositionPianoObjects = {nameButton.GetComponent<RectTransform>(), variants.GetComponent<RectTransform>(),
-                                       play.GetComponent<RectTransform>(), controls.GetComponent<RectTransform>()};
-    output.objectsPianoPositions = {{-355, -1345}, {290, 0}, {-250, 0}, {0, 200}};
-    output.newObjectsPianoPositions = {{-355, -295}, {280, 0}, {-80, 0}, {0, 1450}};
+    output.toDisablePianoObjects = {&staffButton.gameObject(), &down.gameObject(), &up.gameObject(), &title.gameObject(),
+                                    &logo.gameObject()};
+    // Entries 0, 2 and 3 are the ones the screen shapes overwrite for their own layouts: here
+    // they are objects the piano hides, so those positions never put anything off screen.
+    output.toRepositionPianoObjects = {staffButton.GetComponent<RectTransform>(), controls.GetComponent<RectTransform>(),
+                                       down.GetComponent<RectTransform>(),        up.GetComponent<RectTransform>(),
+                                       nameButton.GetComponent<RectTransform>(),  variants.GetComponent<RectTransform>(),
+                                       play.GetComponent<RectTransform>()};
+    output.objectsPianoPositions = {{180, 395}, {0, 200}, {-430, 0}, {-70, 0}, {-355, -1345}, {290, 0}, {-250, 0}};
+    // With the piano: the variants, play and the note's name side by side above the pictures
+    // (the name on the right, where tablets put it too).
+    output.newObjectsPianoPositions = {{180, 395}, {0, 1450}, {-430, 0}, {-70, 0}, {355, -295}, {-300, 0}, {40, 0}};
     output.rectBtnImgPhoto = photo.GetComponent<RectTransform>();
     output.rectFlute = fluteImg.GetComponent<RectTransform>();
     output.rectCurrentNote = nameButton.GetComponent<RectTransform>();
@@ -391,7 +402,7 @@ void BuildMain(const SceneOptions& options) {
     aligner.fingeringPage = flutesPage.root->Child(0)->GetComponent<RectTransform>();
     aligner.flute = fluteImg.GetComponent<RectTransform>();
     aligner.piano = &pianoRect;
-    aligner.tavrelundaLogo = banner.GetComponent<RectTransform>();
+    aligner.tavrelundaLogo = logo.GetComponent<RectTransform>();
     BuildCourseList(c, title);
     RateBox::Build(canvasGo);
     aligner.txtVariant = variantLabel.GetComponent<RectTransform>();

@@ -184,8 +184,24 @@ Decoded DecodeOgg(const std::vector<unsigned char>& bytes) {
 // for while we decode. Hints are SDL's global state: one decode at a time.
 std::mutex wavHintMutex;
 
+// SDL allocates a chunk's declared length before it reads the chunk, so a few bytes can ask
+// for gigabytes. The chunks SDL reads, up to the first data chunk, must lie inside the file.
+std::string CheckWavChunks(const std::vector<unsigned char>& b) {
+    std::size_t at = 12;  // after "RIFF", the size, "WAVE"
+    while (b.size() - at >= 8) {
+        const std::size_t length = std::size_t{b[at + 4]} | std::size_t{b[at + 5]} << 8 | std::size_t{b[at + 6]} << 16 |
+                                   std::size_t{b[at + 7]} << 24;
+        const std::string id(reinterpret_cast<const char*>(b.data() + at), 4);
+        if (length > b.size() - at - 8) return "it ends inside its '" + id + "' chunk: truncated?";
+        if (id == "data") return {};
+        at = std::min(b.size(), at + 8 + length + (length & 1));  // chunks are padded to even sizes
+    }
+    return {};  // no data chunk: SDL says so
+}
+
 Decoded DecodeWav(const std::vector<unsigned char>& bytes) {
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return Fail("the file is too large");
+    if (std::string bad = CheckWavChunks(bytes); !bad.empty()) return Fail("it is not a readable WAV file (" + bad + ")");
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;

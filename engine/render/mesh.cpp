@@ -224,11 +224,13 @@ Mesh Mesh::RoundedBox(glm::vec3 size, float radius, int segments, int rings) {
     const glm::vec3 inner = half - glm::vec3(radius);
     segments = std::max(1, segments);
     rings = std::max(1, rings);
+    const float cell = std::max({inner.x, inner.y, inner.z}) * 2 / static_cast<float>(segments);
     // Grid coordinates along one axis: the rounded span, the flat span, the rounded span.
     auto steps = [&](float h, float in) {
         std::vector<float> s;
+        const int flat = cell > 0 ? std::max(1, static_cast<int>(std::lround(2 * in / cell))) : 1;
         for (int k = 0; k < rings; ++k) s.push_back(-h + (h - in) * static_cast<float>(k) / static_cast<float>(rings));
-        for (int k = 0; k < segments; ++k) s.push_back(-in + 2 * in * static_cast<float>(k) / static_cast<float>(segments));
+        for (int k = 0; k < flat; ++k) s.push_back(-in + 2 * in * static_cast<float>(k) / static_cast<float>(flat));
         for (int k = 0; k <= rings; ++k) s.push_back(in + (h - in) * static_cast<float>(k) / static_cast<float>(rings));
         return s;
     };

@@ -58,7 +58,8 @@ struct Mesh {
     /// Two half spheres `length` apart joined by a cylinder; open at the bottom when asked
     /// (a segment that starts inside its parent needs no cap there).
     static Mesh Capsule(float radius, float length, int segments, int rings, bool openBottom = false);
-    /// A box with edges and corners rounded by `radius`.
+    /// A box with edges and corners rounded by `radius` in `rings` steps; its longest flat span
+    /// is cut into `segments` pieces, the others into pieces of about the same length.
     static Mesh RoundedBox(glm::vec3 size, float radius, int segments, int rings);
     /// A flat disc (or a sector from angle `from` to `to`, radians, 0 along +x, pi/2 along +y)
     /// in the x-y plane, facing -z.

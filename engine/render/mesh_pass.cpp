@@ -172,7 +172,11 @@ void MeshPass::DrawView(SDL_Renderer* target, Engine& engine, const WorldView& v
     ordered_.reserve(triangles_.size());
     for (const Sorted& s : order_) ordered_.insert(ordered_.end(), triangles_.begin() + s.first, triangles_.begin() + s.first + 3);
     stats_.triangles += static_cast<int>(order_.size());
+    // Opaque triangles need no blending, and the software renderer fills much faster without it.
+    const bool opaque = std::all_of(ordered_.begin(), ordered_.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+    SDL_SetRenderDrawBlendMode(target, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (!ordered_.empty()) SDL_RenderGeometry(target, nullptr, ordered_.data(), static_cast<int>(ordered_.size()), nullptr, 0);
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace engine

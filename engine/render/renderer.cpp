@@ -370,7 +370,6 @@ SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture>& texture) {
         SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
     }
     SDL_UpdateTexture(up.texture, nullptr, texture->pixels().data(), texture->width() * 4);
-    up.bytes = texture->pixels().size();
     return up.texture;
 }
 
@@ -410,25 +409,13 @@ const Renderer::RasterizedText* Renderer::Rasterized(const TextKey& key) {
 }
 
 void Renderer::Evict() {
-    std::vector<std::map<const Texture*, UploadedTexture>::iterator> idle;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired() || frame_ - it->second.lastUsed > kTextureKeepFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {
-            if (it->second.lastUsed != frame_) idle.push_back(it);
             ++it;
         }
-    }
-    // Stepping through the notes draws every fingering picture in turn: without a budget each
-    // would keep its copy (1.5 MB a picture) for the next kTextureKeepFrames drawn frames.
-    std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastUsed > b->second.lastUsed; });
-    std::size_t kept = 0;
-    for (auto it : idle) {
-        kept += it->second.bytes;
-        if (kept <= kIdleTextureBytes) continue;
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        textures_.erase(it);
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {

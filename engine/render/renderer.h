@@ -13,9 +13,7 @@
 // SDL_RenderGeometry; sliced images are nine quads. Texts are rasterized once per (text, family, pixel size,
 // bold, wrap width, spacing, alignment) and drawn white, tinted by their colour × tint. Uploaded
 // textures are kept per engine Texture and refreshed when its version changes; cache entries
-// unused for a while, and those of textures that no longer exist, are freed, and the textures
-// not drawn in the last frame are kept only up to a byte budget (kIdleTextureBytes), the most
-// recently drawn first.
+// unused for a while, and those of textures that no longer exist, are freed.
 
 #include <cstdint>
 #include <functional>
@@ -41,10 +39,6 @@ struct DrawItem;
 
 class Renderer {
 public:
-    /// Uploaded textures not drawn in the last frame are kept up to this many bytes: a few of
-    /// the fingering pictures, so that stepping back is instant, not all of them.
-    static constexpr std::size_t kIdleTextureBytes = 8u << 20;
-
     using WorldRenderer = std::function<void(SDL_Renderer* target, Engine& engine)>;
 
     /// Draws into `target`, which must outlive this renderer.
@@ -79,7 +73,6 @@ private:
         std::uint64_t version = 0;
         SDL_Texture* texture = nullptr;
         std::int64_t lastUsed = 0;
-        std::size_t bytes = 0;  ///< of the uploaded pixels
     };
     struct TextKey {
         std::string text;

@@ -60,6 +60,20 @@ std::pair<std::uint32_t, std::uint32_t> DeclaredSize(const std::vector<std::uint
     return {0, 0};
 }
 
+// SDL_image's PNG reader ignores a short read and hands libpng stale bytes, so a chunk that
+// claims more bytes than the file holds makes libpng loop on checksum warnings for ever. Every
+// chunk up to IEND must therefore lie inside the bytes before the decoder sees them.
+bool PngChunksFit(const std::vector<std::uint8_t>& b) {
+    std::size_t at = 8;  // after the signature
+    while (b.size() - at >= 12) {
+        const std::uint64_t length = BigEndian(b, at, 4);
+        if (length > b.size() - at - 12) return false;
+        if (b[at + 4] == 'I' && b[at + 5] == 'E' && b[at + 6] == 'N' && b[at + 7] == 'D') return true;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return false;
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, std::string name) : width_(width), height_(height), name_(std::move(name)) {
@@ -132,6 +146,8 @@ bool Texture::LoadImage(const std::vector<std::uint8_t>& bytes) {
             SDL_SetError("its header gives no size");
         else if (w > kMaxSide || h > kMaxSide || static_cast<std::uint64_t>(w) * h > kMaxPixels)
             SDL_SetError("it claims %u x %u pixels, more than an image may have", w, h);
+        else if (png && !PngChunksFit(bytes))
+            SDL_SetError("it ends inside a chunk or before its end chunk (truncated?)");
         else
             decoded = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
     } else {

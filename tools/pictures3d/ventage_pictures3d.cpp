@@ -8,6 +8,8 @@
 //   --stations 0,2,4     only these stations (with --screens)
 // Run from anywhere; resources come from the build's folder unless VENTAGE_RESOURCES says otherwise.
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -152,6 +154,18 @@ int Screens(const std::string& dir, std::vector<std::string> holes, std::vector<
     }
     std::printf("%d screens; %d triangles drawn in the last; per frame: %.2f ms in all, %.2f ms for the 3D pass\n", frames,
                 pass.stats().triangles, frames ? frameSeconds * 1000 / frames : 0.0, frames ? passSeconds * 1000 / frames : 0.0);
+    // The pass's own work (skinning, lighting, culling, sorting), with next to nothing to fill.
+    if (SDL_Surface* tiny = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(tiny)) {
+            constexpr int kRuns = 50;
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kRuns; ++i) pass.Draw(r, e);
+            const double ms = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000 / kRuns;
+            std::printf("the 3D pass without filling: %.2f ms\n", ms);
+            SDL_DestroyRenderer(r);
+        }
+        SDL_FreeSurface(tiny);
+    }
     return 0;
 }
 

@@ -8,7 +8,6 @@
 #include <iterator>
 
 #include "engine/backend/headless_renderer.h"
-#include "engine/render/renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
@@ -253,22 +252,6 @@ TEST_F(TurnedImageTest, AnOpaquePanelCoversExactlyAndLaterPanelsStillBlend) {
     EXPECT_TRUE(Near(At(*frame, {0, -30}), {0, 255, 0}, 0)) << "the opaque panel replaces the red under it";
     EXPECT_TRUE(Near(At(*frame, {0, 30}), {0, 127, 128}, 1)) << "a half-transparent panel over it still blends";
     EXPECT_TRUE(Near(At(*frame, {80, 0}), {128, 0, 0}, 1)) << "the half-transparent red over the black camera";
-}
-
-TEST_F(TurnedImageTest, TexturesNoLongerDrawnAreKeptOnlyUpToTheBudget) {
-    // Three pictures of a little over half the budget each, shown in turn, all still alive.
-    const int side = static_cast<int>(std::sqrt(Renderer::kIdleTextureBytes / 4 * 0.6));
-    std::vector<std::shared_ptr<Sprite>> pictures;
-    for (int i = 0; i < 3; ++i) pictures.push_back(Sprite::Create(std::make_shared<Texture>(side, side)));
-    for (auto& p : pictures) {
-        image_->SetSprite(p);
-        offscreen_.Render(engine());
-    }
-    // The one shown and the last one before it fit; the first has been let go.
-    EXPECT_EQ(offscreen_.renderer().textureCount(), 2u);
-    image_->SetSprite(pictures[0]);
-    offscreen_.Render(engine());
-    EXPECT_EQ(offscreen_.renderer().textureCount(), 2u) << "it is uploaded again when shown again";
 }
 
 }  // namespace
