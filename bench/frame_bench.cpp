@@ -16,6 +16,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_pass.h"
 #include "engine/render/world_view.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/event_system.h"
 
@@ -135,15 +136,17 @@ void InterfaceWalks(benchmark::State& state) {
     const glm::vec2 centre = glm::vec2(e.screenSize()) * 0.5f;
     std::size_t n = 0;
     for (auto _ : state) {
-        if (state.range(0) == 0)
-            n = engine::BuildDrawList().size();
-        else
-            benchmark::DoNotOptimize(engine::EventSystem::RaycastAt(centre));
+        switch (state.range(0)) {
+            case 0: n = engine::BuildDrawList().size(); break;
+            case 1: benchmark::DoNotOptimize(engine::EventSystem::RaycastAt(centre)); break;
+            default: engine::Canvas::ForceUpdateCanvases(); break;
+        }
     }
     if (state.range(0) == 0) state.counters["items"] = static_cast<double>(n);
-    state.SetLabel(state.range(0) == 0 ? "BuildDrawList" : "EventSystem::RaycastAt");
+    const char* labels[] = {"BuildDrawList (layout pass included)", "EventSystem::RaycastAt", "the layout pass alone"};
+    state.SetLabel(labels[state.range(0)]);
 }
-BENCHMARK(InterfaceWalks)->Arg(0)->Arg(1)->ArgName("raycast")->Unit(benchmark::kMicrosecond);
+BENCHMARK(InterfaceWalks)->DenseRange(0, 2)->ArgName("walk")->Unit(benchmark::kMicrosecond);
 
 void Piano2D(benchmark::State& state) { Frame(state, false, static_cast<Target>(state.range(0))); }
 void Edition3D(benchmark::State& state) { Frame(state, true, static_cast<Target>(state.range(0))); }

@@ -6,7 +6,8 @@
 //              cells take their own colours (window, ramp) with crisp edges
 //   whistle    body (the holes are cut out of it, so nothing lies on top of anything and the
 //              back-to-front sort has nothing to get wrong), head, hole objects with markers
-//   hands      palms, fingers and thumbs: one rigid piece per bone of one skinned mesh
+//   hands      palms (rigid) and fingers and thumbs (one smooth skin over three bones each), all
+//              one skinned mesh
 //   animator   a state per holes string of the catalogue, and "None"
 //   templates, Build3dEdition
 
@@ -64,8 +65,8 @@ constexpr float kMarkerLift = 0.025f;
 // Markers are dots in the middle of their hole, this part of its radius: under a finger they stay
 // hidden even where the tube curves away from the fingertip.
 constexpr float kMarkerSize = 0.6f;
-// Holes and markers sort as if this much farther (cm): nothing lies that close behind them (the
-// tube's wall does), while a finger pressing on them must come after them.
+// Holes and markers sort as if this much farther (cm): nothing but the tube's own wall lies that
+// close behind them, and a finger pressing on them must be drawn after them.
 constexpr float kDecalBias = 0.3f;
 
 // Surfaces ------------------------------------------------------------------------------------
@@ -345,10 +346,12 @@ Mesh FingerSkin(const HandPoses::Finger& f, int firstBone, glm::vec3 back) {
     return m;
 }
 
-/// The palm: a rounded slab, narrower and thinner towards the wrist (+z), cut small enough that
-/// the fingers coming out of its front edge sort well against it.
+/// The palm: a rounded slab, narrower and thinner towards the wrist (+z). The fingers start inside
+/// it; it sorts as if a little farther, so where they come out of it they are drawn over it.
 Mesh PalmPiece(glm::vec3 size) {
-    Mesh m = Mesh::RoundedBox(size, 0.95f, 7, 2);
+    constexpr float kPalmSortBias = 0.6f;  // cm
+    Mesh m = Mesh::RoundedBox(size, 0.95f, 5, 2);
+    m.sortBias.assign(m.positions.size(), kPalmSortBias);
     for (glm::vec3& p : m.positions) {
         const float t = std::clamp((p.z + size.z * 0.5f) / size.z, 0.0f, 1.0f);
         p.x *= 1.0f - 0.2f * t;
@@ -522,6 +525,7 @@ void Build3dEdition(GameObject& canvas, OutputController& output, const Edition3
     camera.backgroundColor = ui::kPaper;
     auto& world = holder.AddComponent<WorldView>();
     world.followRect = &view;
+    world.lightDirection = {0.3f, -0.45f, 0.84f};  // mostly from behind the camera: lit at every station
     auto& stations = holder.AddComponent<ControlCamera>();
     for (const Station& s : kStations) {
         stations.panoramaPosiotions.push_back(s.eye);

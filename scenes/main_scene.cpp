@@ -231,7 +231,7 @@ void BuildMain(const SceneOptions& options) {
 
     // The wordmark, in the band between the title and the pictures.
     auto& logo = ui::Label(c, "Logo", {600, 60}, {0, 0}, "Ventage · fingering chart", 34, ui::kMuted);
-    logo.GetComponent<RectTransform>()->Place(kTop, {600, 60}, {0, -300});
+    logo.GetComponent<RectTransform>()->Place(kTop, {600, 60}, {0, -330});
 
     // The instrument with its holes, and the fingering picture.
     const glm::vec2 pictureSize{280, 780};

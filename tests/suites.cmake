@@ -25,3 +25,15 @@ ventage_test(audio audio)
 ventage_test(engine_render3d engine/render3d)
 ventage_test(keyboard keyboard)
 ventage_test(mode3d mode3d)
+ventage_test(fuzz_regressions fuzz_regressions)
+target_link_libraries(fuzz_regressions_tests PRIVATE ventage_fuzz_targets)
+target_compile_definitions(fuzz_regressions_tests PRIVATE VENTAGE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+ventage_test(soak soak)
+add_test(NAME soak_1000000_frames COMMAND soak_tests)  # the long run: ctest -L soak
+set_tests_properties(soak_1000000_frames PROPERTIES LABELS soak
+  ENVIRONMENT "VENTAGE_SOAK_FRAMES=1000000;VENTAGE_RESOURCES=${VENTAGE_RESOURCES_DIR};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+ventage_test(reliability reliability)
+target_link_libraries(reliability_tests PRIVATE PkgConfig::SQLITE)  # holds the event database locked
+target_compile_definitions(reliability_tests PRIVATE VENTAGE_APP="$<TARGET_FILE:ventage>"
+                           VENTAGE_RESOURCES_DIR="${VENTAGE_RESOURCES_DIR}")
+add_dependencies(reliability_tests ventage)

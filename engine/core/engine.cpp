@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/audio/headless_audio.h"
 #include "engine/platform/log.h"
@@ -38,6 +39,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     }
     screenSize_ = config_.screenSize;
     resources_.SetRoot(ResolveResourcesDir(config_.resourcesDir));
+    if (std::error_code ec; !std::filesystem::is_directory(resources_.root(), ec))
+        Log::Error("The resource folder " + resources_.root() +
+                   " is missing: the application goes on without its catalogue, pictures, sounds and phrases");
     std::string dataDir = config_.dataDir.empty() ? platform_->DataDir() : config_.dataDir;
     settings_ = std::make_unique<Settings>(dataDir);
     localization_.Load(resources_);

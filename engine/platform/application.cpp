@@ -31,14 +31,20 @@ bool IsAllowedLink(const std::string& url, const std::string& resourcesRoot) {
     if (scheme != "file" || resourcesRoot.empty()) return false;
     std::string path = url.substr(5);
     if (path.rfind("//", 0) == 0) path = path.substr(2);
-    if (path.find('%') != std::string::npos) return false;  // no escapes: what is shown is what opens
+    // No escapes, queries or fragments, and no path that depends on the working folder (or
+    // names a host): what is checked is what opens.
+    if (path.find_first_of("%?#") != std::string::npos || !fs::path(path).is_absolute()) return false;
     std::error_code ec;
     fs::path target = fs::weakly_canonical(fs::path(path), ec);
     if (ec) return false;
     fs::path root = fs::weakly_canonical(fs::path(resourcesRoot), ec);
     if (ec) return false;
     auto [r, t] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-    return r == root.end();
+    if (r != root.end()) return false;
+    // A page, which the browser shows: any other file (a sound, a picture, a folder) would open
+    // in whatever program the system has for it.
+    const std::string ext = target.extension().string();
+    return fs::is_regular_file(target, ec) && (ext == ".html" || ext == ".htm");
 }
 
 void Application::Quit() { Engine::Current().Quit(); }

@@ -6,7 +6,8 @@
 //   NullPlatform      a quiet stand-in used when an engine is made without a backend
 //   Application       shorthands on the current engine: Quit, platform, OpenURL, …
 //   Screen            sleep time-out (SleepTimeout::NeverSleep = -1)
-//   IsAllowedLink     the links that may be opened: https, and file links inside the resources
+//   IsAllowedLink     the links that may be opened: https, and file links to the pages (.html)
+//                     inside the resources
 
 #include <string>
 #include <vector>
@@ -37,7 +38,9 @@ public:
     bool SaveScreenshot(const std::string&) override { return false; }
 };
 
-/// True for https links, and file links that point inside `resourcesRoot`.
+/// True for https links without control characters, and file links to an existing page
+/// (.html, .htm) inside `resourcesRoot` given by its absolute path, without escapes, query
+/// or fragment.
 bool IsAllowedLink(const std::string& url, const std::string& resourcesRoot);
 
 struct Application {

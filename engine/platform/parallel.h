@@ -15,6 +15,10 @@ namespace engine {
 /// At most this many threads work at once (a phone's or a desktop's cores, not a server's).
 inline constexpr std::size_t kMaxWorkThreads = 8;
 
+/// Frees what the libraries keep for the calling thread (SDL's error text), as a helper ends:
+/// SDL frees it for its own threads only.
+void EndWorkThread();
+
 template <class Work>
 void ParallelFor(std::size_t count, Work&& work) {
     std::atomic<std::size_t> next{0};
@@ -24,7 +28,11 @@ void ParallelFor(std::size_t count, Work&& work) {
     const std::size_t threads =
         std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), kMaxWorkThreads, count});
     std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back([&run] {
+            run();
+            EndWorkThread();
+        });
     run();
 }
 

@@ -78,7 +78,8 @@ std::vector<ResourceEntry> Resources::List(std::string_view folder, const std::v
         if (!it->is_regular_file(ec)) continue;
         const fs::path& p = it->path();
         if (std::find(extensions.begin(), extensions.end(), LowerExt(p)) == extensions.end()) continue;
-        out.push_back({p.stem().string(), fs::relative(p, root_, ec).generic_string(), p.string()});
+        // Named by where it is listed: fs::relative would follow a linked file out of the folder.
+        out.push_back({p.stem().string(), (fs::path(std::string(folder)) / p.filename()).generic_string(), p.string()});
     }
     std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.path < b.path; });
     return out;

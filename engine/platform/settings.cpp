@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -58,8 +60,11 @@ void Settings::Load() {
             for (auto& [key, v] : doc.items()) {
                 if (v.is_number_integer() && v.get<long long>() >= INT32_MIN && v.get<long long>() <= INT32_MAX)
                     values_[key] = v.get<int>();
+                else if (v.is_number() && std::abs(v.get<double>()) > std::numeric_limits<float>::max())
+                    // Converting it would be undefined, and the infinity it gives is saved as null.
+                    Log::Warning("Settings " + file_ + ": the value of '" + key + "' is ignored (too large a number)");
                 else if (v.is_number())
-                    values_[key] = v.get<float>();
+                    values_[key] = static_cast<float>(v.get<double>());
                 else if (v.is_string())
                     values_[key] = v.get<std::string>();
                 else

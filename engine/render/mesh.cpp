@@ -31,6 +31,7 @@ std::uint32_t Mesh::AddVertex(glm::vec3 position, glm::vec3 normal, glm::vec4 co
         boneIndices.push_back(glm::ivec4(0));
         boneWeights.push_back(glm::vec4(0.0f));
     }
+    if (!sortBias.empty()) sortBias.push_back(0.0f);
     return static_cast<std::uint32_t>(positions.size() - 1);
 }
 
@@ -71,6 +72,10 @@ void Mesh::Append(const Mesh& other, const glm::mat4& matrix, int bone) {
             boneWeights.push_back(glm::vec4(0.0f));
         }
     }
+    if (!other.sortBias.empty() || !sortBias.empty()) {
+        sortBias.resize(base, 0.0f);
+        for (std::size_t i = 0; i < other.positions.size(); ++i) sortBias.push_back(i < other.sortBias.size() ? other.sortBias[i] : 0.0f);
+    }
     const bool mirrored = glm::determinant(glm::mat3(matrix)) < 0;
     for (std::size_t t = 0; t + 2 < other.indices.size(); t += 3) {
         const std::uint32_t a = base + other.indices[t], b = base + other.indices[t + 1], c = base + other.indices[t + 2];
@@ -86,7 +91,7 @@ void Mesh::Transform(const glm::mat4& matrix) {
     moved.Append(*this, matrix);
     positions = std::move(moved.positions);
     normals = std::move(moved.normals);
-    indices = std::move(moved.indices);
+    indices = std::move(moved.indices);  // colours, bones and sort biases keep their order
 }
 
 void Mesh::SetColor(glm::vec4 color) { colors.assign(positions.size(), color); }

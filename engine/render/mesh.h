@@ -6,6 +6,9 @@
 //                                  cross(b - a, c - a) points out of the shape (they look
 //                                  clockwise on screen, as the left-handed camera sees them)
 //   boneIndices / boneWeights      up to four bones per vertex, for SkinnedMeshRenderer only
+//   sortBias                       optional, per vertex: added to the depth by which the 3D view
+//                                  sorts the vertex's triangles (a part that other parts come
+//                                  out of sorts behind them), as MeshRenderer::sortBias is
 //   Append / Transform / SetColor / FlipFaces / OrientFacesToNormals   building helpers
 //   Box / Cylinder / Tube / Sphere / Capsule / RoundedBox / Disc / Lathe   shapes, centred
 //                                  on the origin, long axis along y, unit-free
@@ -26,6 +29,7 @@ struct Mesh {
     std::vector<std::uint32_t> indices;
     std::vector<glm::ivec4> boneIndices;
     std::vector<glm::vec4> boneWeights;
+    std::vector<float> sortBias;
 
     std::size_t vertexCount() const { return positions.size(); }
     std::size_t triangleCount() const { return indices.size() / 3; }

@@ -164,7 +164,10 @@ void MeshPass::DrawView(SDL_Renderer* target, Engine& engine, const WorldView& v
                 ++stats_.culled;
                 continue;
             }
-            for (int k = 1; k + 1 < count; ++k) Emit(out[0], out[k], out[k + 1], r, screenHeight, bias);
+            float key = bias;
+            if (!mesh.sortBias.empty())
+                for (std::uint32_t c : corner) key += c < mesh.sortBias.size() ? mesh.sortBias[c] : 0.0f;
+            for (int k = 1; k + 1 < count; ++k) Emit(out[0], out[k], out[k + 1], r, screenHeight, key);
         }
     }
     std::sort(order_.begin(), order_.end(), [](const Sorted& x, const Sorted& y) { return x.depth > y.depth; });

@@ -30,13 +30,22 @@ glm::vec2 Canvas::CanvasToScreen(glm::vec2 p) const {
 
 namespace {
 
-void LayoutSubtree(GameObject& go) {
+// `parent` is the rectangle of go's parent (nullptr at the canvas, or when the parent has none):
+// each rectangle is worked out once, from its parent's, instead of walking up from every object.
+void LayoutSubtree(GameObject& go, const Rect* parent) {
     if (!go.activeSelf()) return;
     if (auto* group = go.GetComponent<HorizontalLayoutGroup>()) group->Arrange();
     if (auto* group = go.GetComponent<VerticalLayoutGroup>()) group->Arrange();
+    // After the groups: they may size this object (a fitted row).
+    Rect mine;
+    const Rect* known = nullptr;
+    if (const auto* rt = go.GetComponent<RectTransform>()) {
+        mine = parent ? rt->RectWithin({parent->width, parent->height}) : rt->rect();
+        known = &mine;
+    }
     for (auto& child : go.children()) {
-        if (auto* rt = child->GetComponent<RectTransform>()) rt->ApplyLayout();
-        LayoutSubtree(*child);
+        if (auto* rt = child->GetComponent<RectTransform>(); rt && known) rt->ApplyLayout(*known);
+        LayoutSubtree(*child, known);
     }
     // After the subtree: the content's size is known now.
     if (auto* scroll = go.GetComponent<ScrollRect>()) scroll->Clamp();
@@ -67,7 +76,7 @@ void Canvas::Layout() {
         t.SetLocalPosition({0, 0, 0});
         t.SetLocalScale({1, 1, 1});
     }
-    LayoutSubtree(gameObject());
+    LayoutSubtree(gameObject(), nullptr);
 }
 
 std::vector<Canvas*> Canvas::AllCanvases() {

@@ -59,12 +59,18 @@ RectTransform* RectTransform::parentRect() const {
 glm::vec2 RectTransform::size() const {
     if (const Canvas* c = gameObject().GetComponent<Canvas>(); c && !parentRect()) return c->canvasSize();
     const RectTransform* parent = parentRect();
-    const glm::vec2 parentSize = parent ? parent->size() : glm::vec2(0.0f);
-    return (anchorMax_ - anchorMin_) * parentSize + sizeDelta_;
+    return SizeWithin(parent ? parent->size() : glm::vec2(0.0f));
 }
+
+glm::vec2 RectTransform::SizeWithin(glm::vec2 parentSize) const { return (anchorMax_ - anchorMin_) * parentSize + sizeDelta_; }
 
 Rect RectTransform::rect() const {
     const glm::vec2 s = size();
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+Rect RectTransform::RectWithin(glm::vec2 parentSize) const {
+    const glm::vec2 s = SizeWithin(parentSize);
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
@@ -72,9 +78,21 @@ glm::vec2 RectTransform::PositionInParent() const {
     const RectTransform* parent = parentRect();
     if (!parent) return anchoredPosition_;
     const Rect r = parent->rect();
+    return PositionWithin(&r);
+}
+
+glm::vec2 RectTransform::PositionWithin(const Rect* parent) const {
+    if (!parent) return anchoredPosition_;
+    const Rect& r = *parent;
     const glm::vec2 lo = r.min() + anchorMin_ * glm::vec2(r.width, r.height);
     const glm::vec2 hi = r.min() + anchorMax_ * glm::vec2(r.width, r.height);
     return lo + (hi - lo) * pivot_ + anchoredPosition_;
+}
+
+glm::mat4 RectTransform::MatrixWithin(const Rect* parent) const {
+    const Transform& t = transform();
+    const glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(PositionWithin(parent), 0.0f)) * glm::mat4_cast(t.localRotation());
+    return glm::scale(m, t.localScale());
 }
 
 Canvas* RectTransform::canvas() const {
@@ -91,14 +109,13 @@ glm::mat4 RectTransform::CanvasMatrix() const {
     glm::mat4 m(1.0f);
     for (const GameObject* g = &gameObject(); g; g = g->parent()) {
         if (g->GetComponent<Canvas>() && (!g->parent() || !g->parent()->GetComponentInParent<Canvas>())) break;
-        const Transform& t = g->transform();
         glm::mat4 local;
         if (const RectTransform* rt = g->GetComponent<RectTransform>()) {
-            const glm::vec2 p = rt->PositionInParent();
-            local = glm::translate(glm::mat4(1.0f), glm::vec3(p, 0.0f)) * glm::mat4_cast(t.localRotation());
-            local = glm::scale(local, t.localScale());
+            const RectTransform* parent = rt->parentRect();
+            const Rect r = parent ? parent->rect() : Rect{};
+            local = rt->MatrixWithin(parent ? &r : nullptr);
         } else {
-            local = t.LocalMatrix();
+            local = g->transform().LocalMatrix();
         }
         m = local * m;
     }
@@ -118,8 +135,13 @@ bool RectTransform::ContainsCanvasPoint(glm::vec2 p) const {
 }
 
 void RectTransform::ApplyLayout() {
-    if (!parentRect()) return;  // the canvas places its own root
-    const glm::vec2 p = PositionInParent();
+    const RectTransform* parent = parentRect();
+    if (!parent) return;  // the canvas places its own root
+    ApplyLayout(parent->rect());
+}
+
+void RectTransform::ApplyLayout(const Rect& parent) {
+    const glm::vec2 p = PositionWithin(&parent);
     const glm::vec3& old = transform().localPosition();
     transform().SetLocalPosition({p.x, p.y, old.z});
 }

@@ -73,6 +73,21 @@ public:
     /// Writes the pivot position into the Transform (the layout pass calls this top-down).
     void ApplyLayout();
 
+    // The same, for walks from the canvas down that already know the parent's rectangle (the
+    // layout pass, the draw list): nothing is looked up above this object. `parent` is the
+    // parent's rect(), nullptr when the parent has no layout rectangle.
+    /// size() inside a parent rectangle of this size.
+    glm::vec2 SizeWithin(glm::vec2 parentSize) const;
+    /// rect() inside a parent rectangle of this size.
+    Rect RectWithin(glm::vec2 parentSize) const;
+    /// PositionInParent() inside the parent's rectangle.
+    glm::vec2 PositionWithin(const Rect* parent) const;
+    /// Matrix from this rectangle's space to its parent's: CanvasMatrix() is the product of
+    /// these from the canvas down.
+    glm::mat4 MatrixWithin(const Rect* parent) const;
+    /// ApplyLayout() inside the parent's rectangle.
+    void ApplyLayout(const Rect& parent);
+
 private:
     glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f};
     glm::vec2 anchoredPosition_{0.0f}, sizeDelta_{100.0f, 100.0f};

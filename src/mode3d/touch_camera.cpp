@@ -35,7 +35,7 @@ void TouchCamera::Update() {
         }
         const glm::vec2 p = input.GetTouch(0).position;
         const glm::vec2 d = (*oldTouchPositions[0] - p) * cam->orthographicSize / static_cast<float>(cam->pixelHeight()) * 2.0f;
-        t.SetPosition(t.position() + worldDirection(d));
+        if (d != glm::vec2(0.0f)) t.SetPosition(t.position() + worldDirection(d));  // a resting finger asks for no redraw
         oldTouchPositions[0] = p;
         return;
     }

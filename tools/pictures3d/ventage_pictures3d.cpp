@@ -2,8 +2,9 @@
 //
 //   --screens DIR        the main screen of the 3D edition at every camera station for a few
 //                        fingerings: DIR/station<N>_<holes>.png, and the time a frame takes
-//   --fingerings DIR     for every distinct holes string of the catalogue, the whistle seen from
-//                        the front with the hands in that pose: DIR/Fingering_<holes>.png
+//   --fingerings DIR     for every fingering picture the catalogue names, the whistle seen from
+//                        the front with the hands in that pose, 360 × 1080 on a transparent
+//                        ground, as resources/FlutePhotos has them: DIR/<photoName>.png
 //   --holes "0 1 2h"     only these holes strings (repeatable; "all": every one of the catalogue)
 //   --stations 0,2,4     only these stations (with --screens)
 // Run from anywhere; resources come from the build's folder unless VENTAGE_RESOURCES says otherwise.
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -22,12 +24,16 @@
 #include "display/objects_aligner.h"
 #include "display/output_controller.h"
 #include "engine/backend/headless.h"
-#include "engine/backend/headless_renderer.h"
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
 #include "engine/render/mesh_pass.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/render/camera.h"
+#include "engine/render/world_view.h"
 #include "mode3d/control_camera.h"
+#include "mode3d/hand_poses.h"
+#include "mode3d/whistle_geometry.h"
 #include "mode3d/manager_3d_mode.h"
 #include "scene/main_scene_controller.h"
 #include "scenes/instrument_3d.h"
@@ -35,6 +41,35 @@
 #include "scenes/scenes.h"
 
 namespace {
+
+/// A software renderer over a surface of the screen's size with the interface's Renderer and a 3D
+/// pass of its own, so the tool knows exactly what draws (and what it times).
+class SoftwareFrame {
+public:
+    explicit SoftwareFrame(glm::ivec2 size)
+        : surface_(SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888)),
+          software_(surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr),
+          renderer_(software_) {}
+    ~SoftwareFrame() {
+        renderer_.SetTarget(nullptr);
+        if (software_) SDL_DestroyRenderer(software_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    SoftwareFrame(const SoftwareFrame&) = delete;
+    SoftwareFrame& operator=(const SoftwareFrame&) = delete;
+
+    engine::Renderer& renderer() { return renderer_; }
+    std::shared_ptr<engine::Texture> Render(engine::Engine& e) {
+        if (!software_) return nullptr;
+        renderer_.Render(e);
+        return engine::Renderer::ReadBack(software_);
+    }
+
+private:
+    SDL_Surface* surface_;
+    SDL_Renderer* software_;
+    engine::Renderer renderer_;
+};
 
 std::string FileName(const std::string& holes) {
     std::string s = holes.empty() ? "none" : holes;
@@ -48,7 +83,8 @@ void BuildMain3d() {
     scenes::BuildMainScene({true});
     engine::GameObject* canvas = engine::GameObject::Find("Canvas");
     auto* output = engine::Engine::Current().FindObjectOfType<OutputController>();
-    if (!canvas || !output) return;
+    // Once the main scene builder adds the 3D edition itself, there is nothing left to add.
+    if (!canvas || !output || engine::Engine::Current().FindObjectOfType<ControlCamera>()) return;
     scenes::Edition3dParts parts;
     parts.chart = canvas->FindChild("Chart");
     parts.flutePicture = canvas->FindChild("Flute");
@@ -115,7 +151,7 @@ int Screens(const std::string& dir, std::vector<std::string> holes, std::vector<
     if (holes.empty()) holes = {"0 1 2 3 4 5", "0 1 2 3 4", "0 1 2h", "0 2 3 4 5", "1 2 3 4 5", ""};
     if (stations.empty())
         for (int s = 0; s < static_cast<int>(stationsComponent->panoramaPosiotions.size()); ++s) stations.push_back(s);
-    engine::OffscreenRenderer offscreen;
+    SoftwareFrame offscreen(e.screenSize());
     engine::MeshPass pass;
     double passSeconds = 0, frameSeconds = 0;
     int frames = 0;
@@ -169,6 +205,73 @@ int Screens(const std::string& dir, std::vector<std::string> holes, std::vector<
     return 0;
 }
 
+/// The holes string and picture name of every distinct fingering picture of the catalogue.
+std::vector<std::pair<std::string, std::string>> AllPictures() {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::set<std::string> seen;
+    for (const Flute& f : ResourcesLoader::LoadFlutes())
+        for (const Note& n : f.notes)
+            for (const NoteVariants& v : n.noteVariants)
+                if (!v.photoName.empty() && seen.insert(v.photoName).second) out.push_back({v.holesIndexes, v.photoName});
+    return out;
+}
+
+/// The whistle from the front as the 2D pictures show it (360 × 1080, 0.023 cm a pixel, centred
+/// on the picture's middle), with the hands in each fingering's pose, on a transparent ground:
+/// drawn once on black and once on white, a pixel that differs is ground.
+int Fingerings(const std::string& dir, const std::vector<std::string>& only) {
+    engine::HeadlessPlatform platform((std::filesystem::temp_directory_path() / "ventage-pictures3d").string(), "Headless");
+    engine::EngineConfig config;
+    config.platform = &platform;
+    config.screenSize = {360, 1080};
+    engine::Engine e(config);
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);  // the lone instrument misses the main scene's objects
+    scenes::RegisterTemplates3D(e);
+    auto& eye = engine::GameObject::Create("Main Camera");
+    eye.SetTag("MainCamera");
+    eye.transform().SetPosition({0, 0, -50});
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 540 * WhistleGeometry::kCmPerPixel;
+    eye.AddComponent<engine::WorldView>();
+    e.Instantiate(e.resources().Template("3DInstrument"));
+    e.Step(1.0f / 60);
+    Manager3dMode* mode = Manager3dMode::Instance();
+    if (!mode) {
+        std::fprintf(stderr, "ventage-pictures3d: the 3D instrument did not start\n");
+        return 1;
+    }
+    SoftwareFrame offscreen(e.screenSize());
+    engine::MeshPass::AddTo(offscreen.renderer());
+    std::filesystem::create_directories(dir);
+    int written = 0;
+    for (const auto& [holes, name] : AllPictures()) {
+        if (!only.empty() && std::find(only.begin(), only.end(), holes) == only.end()) continue;
+        mode->PlayNote(holes);
+        e.Step(HandPoses::kMoveSeconds);
+        camera.backgroundColor = {0, 0, 0, 1};
+        e.MarkVisualChange();
+        auto onBlack = offscreen.Render(e);
+        camera.backgroundColor = {1, 1, 1, 1};
+        auto onWhite = offscreen.Render(e);
+        if (!onBlack || !onWhite) return 1;
+        engine::Texture picture(onBlack->width(), onBlack->height(), name);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const glm::u8vec4 b = onBlack->GetPixel(x, y), w = onWhite->GetPixel(x, y);
+                picture.SetPixel(x, y, b == w ? glm::u8vec4(b.r, b.g, b.b, 255) : glm::u8vec4(0));
+            }
+        const std::string file = dir + "/" + name + ".png";
+        if (!picture.SavePng(file)) {
+            std::fprintf(stderr, "cannot write %s\n", file.c_str());
+            return 1;
+        }
+        ++written;
+    }
+    std::printf("%d fingering pictures written to %s\n", written, dir.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,6 +303,6 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     if (!screens.empty()) status |= Screens(screens, holes, stations);
-    (void)fingerings;
+    if (!fingerings.empty()) status |= Fingerings(fingerings, holes);
     return status;
 }

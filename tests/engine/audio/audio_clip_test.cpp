@@ -131,6 +131,8 @@ TEST(AudioClipTest, BadBytesGiveNullAndAnErrorNamingTheClip) {
         {"wav header only", cut(wav, 20), "not a readable WAV file"},
         {"wav cut in its data", cut(wav, wav.size() - 100), "not a readable WAV file"},
         {"wav of three channels", threeChannels, "3 channels"},
+        {"wav whose data chunk claims 4 GB", [&] { auto b = wav; b[40] = b[41] = b[42] = b[43] = 0xFF; return b; }(),
+         "ends inside its 'data' chunk"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -32,6 +32,22 @@ TEST(ResourcesTest, LoadsByPathWithoutExtensionAndListsInPathOrder) {
     EXPECT_TRUE(r.List("Nowhere", {".png"}).empty());
 }
 
+TEST(ResourcesTest, ALinkedFileIsListedAndLoadedUnderItsOwnPath) {
+    TempDir elsewhere, dir;
+    std::ofstream(elsewhere.path() / "tone.wav") << "bytes";
+    std::filesystem::create_directories(dir.path() / "Sounds");
+    std::filesystem::create_symlink(elsewhere.path() / "tone.wav", dir.path() / "Sounds" / "Tone_C5.wav");
+    Resources r;
+    r.SetRoot(dir.str());
+    const auto entries = r.List("Sounds", {".wav"});
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "Tone_C5");
+    EXPECT_EQ(entries[0].path, "Sounds/Tone_C5.wav");
+    const auto bytes = r.LoadBytes("Sounds/Tone_C5", {".wav"});
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "bytes");
+}
+
 TEST(LinksTest, OnlyHttpsAndApplicationFilesMayOpen) {
     TempDir dir;
     std::ofstream(dir.path() / "help.html") << "x";

@@ -38,6 +38,19 @@ TEST(SettingsTest, ValuesSurviveASaveAndAReload) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "settings.json.tmp"));
 }
 
+TEST(SettingsTest, ANumberBeyondAStoredNumberIsIgnoredAndTheRestKept) {
+    TempDir dir;
+    std::ofstream(dir.path() / "settings.json") << R"({"huge": 1e39, "small": -1e-50, "volume": 0.5, "big": 3000000000})";
+    CapturingSink log;
+    Settings s(dir.str());
+    EXPECT_FALSE(s.HasKey("huge"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "'huge' is ignored"));
+    EXPECT_FLOAT_EQ(s.GetFloat("small", 9), 0.0f);
+    EXPECT_FLOAT_EQ(s.GetFloat("volume"), 0.5f);
+    EXPECT_FLOAT_EQ(s.GetFloat("big"), 3e9f);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "settings.json.corrupt")) << "one bad value spoils no file";
+}
+
 TEST(SettingsTest, CorruptFileIsMovedAsideAndSettingsStartEmpty) {
     for (const char* content : {"{\"a\": 1", "[1, 2]", "\xff\xfe garbage", ""}) {
         TempDir dir;

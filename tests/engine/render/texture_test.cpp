@@ -94,6 +94,11 @@ TEST(TextureTest, BytesThatAreNotAnImageDecodeToNothing) {
     for (std::size_t i = 40; i < damaged.size(); i += 7) damaged[i] ^= 0x5A;
     cases.push_back({"PNG with damaged data", damaged});
     cases.push_back({"PNG claiming 100000 x 100000 pixels", HugePngHeader()});
+    // A chunk that runs past the end once made the decoder loop for ever on stale bytes.
+    std::vector<std::uint8_t> longText(png.begin(), png.begin() + 33);  // signature and IHDR
+    longText.insert(longText.end(), {0x00, 0x0F, 0x42, 0x40, 't', 'E', 'X', 't', 'a', 'b', 'c'});
+    cases.push_back({"PNG whose text chunk runs past the end", longText});
+    cases.push_back({"PNG without its end chunk", std::vector<std::uint8_t>(png.begin(), png.end() - 12)});
     cases.push_back({"JPEG claiming 65535 x 65535 pixels",
                      {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC0, 0, 17, 8, 0xFF, 0xFF, 0xFF, 0xFF, 3, 1, 0x22, 0, 2,
                       0x11, 1, 3, 0x11, 1, 0xFF, 0xDA, 0, 12, 3, 1, 0, 2, 0x11, 3, 0x11, 0, 0x3F, 0}});

@@ -217,13 +217,26 @@ TEST_F(MeshPassTest, AnOrthographicCameraShowsTwiceItsSizeTopToBottom) {
 }
 
 TEST_F(MeshPassTest, ASortBiasPutsAPieceBehindWhatLiesJustInFrontOfIt) {
-    for (float bias : {0.0f, 1.0f}) {
-        SCOPED_TRACE(bias);
+    struct Case {
+        const char* name;
+        float rendererBias, vertexBias;
+        bool aboveSeen;
+    };
+    const Case cases[] = {
+        {"no bias", 0, 0, true},
+        {"on the renderer", 1, 0, false},
+        {"on the mesh's vertices", 0, 1, false},
+        {"one undoing the other", 1, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Clear();
         Add("Below", Mesh::Disc(2, 4), {0, 0, 0}, {1, 0, 0, 1});
-        Add("Above", Mesh::Disc(1, 4), {0, 0, -0.1f}, {0, 1, 0, 1}).sortBias = bias;
+        Mesh above = Mesh::Disc(1, 4);
+        above.sortBias.assign(above.vertexCount(), c.vertexBias);
+        Add("Above", std::move(above), {0, 0, -0.1f}, {0, 1, 0, 1}).sortBias = c.rendererBias;
         auto frame = Frame();
-        EXPECT_TRUE(Near(At(*frame, 150, 50), bias > 0 ? glm::ivec3(255, 0, 0) : glm::ivec3(0, 255, 0), 8));
+        EXPECT_TRUE(Near(At(*frame, 150, 50), c.aboveSeen ? glm::ivec3(0, 255, 0) : glm::ivec3(255, 0, 0), 8));
     }
 }
 

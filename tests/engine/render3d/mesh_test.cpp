@@ -160,6 +160,18 @@ TEST(MeshBuilding, AppendMovesNormalsAndKeepsFacesOutUnderAMirror) {
     }
 }
 
+TEST(MeshBuilding, AppendKeepsEachVertexsSortBias) {
+    Mesh biased = Mesh::Box({1, 1, 1});
+    biased.sortBias.assign(biased.vertexCount(), 0.5f);
+    Mesh m = Mesh::Sphere(1, 8, 4);  // no biases of its own
+    const std::size_t before = m.vertexCount();
+    m.Append(biased);
+    m.AddVertex({0, 0, 0}, {0, 1, 0});
+    ASSERT_EQ(m.sortBias.size(), m.vertexCount());
+    for (std::size_t v = 0; v < m.vertexCount(); ++v)
+        EXPECT_EQ(m.sortBias[v], v >= before && v < before + biased.vertexCount() ? 0.5f : 0.0f) << v;
+}
+
 TEST(MeshBuilding, AppendWithABoneMakesEveryNewVertexFollowItAlone) {
     Mesh m = Mesh::Box({1, 1, 1});  // no bone data yet
     m.Append(Mesh::Sphere(1, 8, 4), glm::mat4(1.0f), 3);
