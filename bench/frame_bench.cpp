@@ -87,7 +87,7 @@ void Frame(benchmark::State& state, bool edition3d, Target target) {
             state.SkipWithError("the 3D edition has no 3D view yet");
             return;
         }
-        engine::MeshPass::AddTo(*renderer);
+        if (target == Target::Offscreen) engine::MeshPass::AddTo(*renderer);
     } else if (!RunScript(*e, "tap btnPiano\nframes 2\n") || !engine::GameObject::Find("Piano")) {
         state.SkipWithError("the piano could not be shown");
         return;

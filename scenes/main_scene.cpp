@@ -28,6 +28,7 @@
 #include "scene/input_controller.h"
 #include "scene/long_press_button.h"
 #include "scene/main_scene_controller.h"
+#include "scenes/instrument_3d.h"
 #include "scenes/scene_builders.h"
 #include "scenes/piano_keys.h"
 #include "scenes/staff.h"
@@ -408,6 +409,10 @@ void BuildMain(const SceneOptions& options) {
     aligner.txtVariant = variantLabel.GetComponent<RectTransform>();
     aligner.btnNotesType = title.GetComponent<RectTransform>();
     aligner.manager3dVersion = &version;
+    if (options.edition3d) {
+        Build3dEdition(canvasGo, output, {&c, &fluteImg.gameObject(), &photo.gameObject(), canvasGo.FindChild("Background"), &aligner});
+        logo.gameObject().SetActive(false);  // the 3D view takes that band
+    }
 }
 
 }  // namespace

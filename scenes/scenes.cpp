@@ -1,4 +1,5 @@
 #include "engine/core/engine.h"
+#include "scenes/instrument_3d.h"
 #include "scenes/scene_builders.h"
 
 namespace scenes {
@@ -7,6 +8,7 @@ void RegisterScenes(engine::Engine& engine, const SceneOptions& options) {
     engine.RegisterScene("InitScene", BuildInitScene);
     engine.RegisterScene("MainScene", [options] { BuildMainScene(options); });
     RegisterDemoScene(engine);
+    RegisterTemplates3D(engine);
 }
 
 const char* FirstScene() { return "InitScene"; }

@@ -4,12 +4,13 @@
 
 #include "engine/backend/headless.h"
 #include "engine/core/engine.h"
+#include "engine/render/mesh_pass.h"
 #include "engine/platform/log.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 
-OffscreenRenderer::OffscreenRenderer() = default;
+OffscreenRenderer::OffscreenRenderer() { MeshPass::AddTo(renderer_); }
 
 OffscreenRenderer::~OffscreenRenderer() {
     if (attached_) attached_->screenshotWriter = nullptr;

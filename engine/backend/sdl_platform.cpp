@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/engine.h"
+#include "engine/render/mesh_pass.h"
 #include "engine/platform/log.h"
 #include "engine/render/texture.h"
 
@@ -84,6 +85,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(p->sdlRenderer_, &info) == 0) Log::Info(std::string("Drawing with SDL's ") + info.name + " renderer");
     p->renderer_ = std::make_unique<Renderer>(p->sdlRenderer_);
+    MeshPass::AddTo(*p->renderer_);  // the 3D view, behind the interface
     p->dataDir_ = DefaultDataDir();
     return p;
 }

@@ -45,7 +45,6 @@ protected:
         }
         Frames(1);
         mode = Manager3dMode::Instance();
-        MeshPass::AddTo(offscreen.renderer());
     }
     /// Shows a fingering on the hands and waits until the fingers are there.
     void Play(const std::string& holes) {
