@@ -41,9 +41,12 @@ std::string Number(std::optional<double> v, const char* unit, int decimals = 1) 
     return text;
 }
 
+/// `met`: whether the figure meets its goal; none for a figure without a goal of its own, or
+/// that was not measured ("-").
 void Row(const std::string& what, const std::string& figure, const std::string& goal, std::optional<bool> met) {
+    const bool measured = figure.find_first_not_of("-/ ") != std::string::npos;
     std::printf("| %s | %s | %s | %s |\n", what.c_str(), figure.c_str(), goal.c_str(),
-                !met ? "not measured" : *met ? "met" : "missed");
+                !measured ? "not measured" : !met ? "" : *met ? "met" : "missed");
 }
 
 std::optional<bool> Below(std::optional<double> v, double goal) {
@@ -148,6 +151,7 @@ void Everything() {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::ifstream in(argv[i]);
+        if (in.peek() == std::ifstream::traits_type::eof()) continue;  // a program whose benchmarks were all filtered out
         try {
             const json doc = json::parse(in);
             for (const auto& b : doc.at("benchmarks")) results[b.at("name").get<std::string>()] = b;

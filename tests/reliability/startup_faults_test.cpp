@@ -160,7 +160,7 @@ TEST_F(StartupFaultTest, ACorruptEventDatabaseIsLeftAsItIsAndEventsAreDropped) {
     ExpectSavedSettingsKept(Data("settings.json"));
 }
 
-TEST_F(StartupFaultTest, AnEventDatabaseLockedByAnotherProgramDropsEventsWithoutStalling) {
+TEST_F(StartupFaultTest, AnEventDatabaseLockedByAnotherProgramDropsEventsAndTheProgramGoesOn) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(Data("events.db").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE held (x); BEGIN EXCLUSIVE; INSERT INTO held VALUES (1);", nullptr,

@@ -1,6 +1,7 @@
 // Random pointer and key input through the main screen, in both editions, for many frames:
 // nothing crashes, the application does not quit, and the objects and components alive stop
-// growing once the screen has been through its states. The input comes from a seeded
+// growing once the screen has been through its states. Now and then the frame is drawn, as a
+// window would draw it, and the "s" key writes real screenshots. The input comes from a seeded
 // generator and the frames last exactly 1/60 s, so a failing run replays exactly.
 // VENTAGE_SOAK_FRAMES sets the frames of a run: 100000 by default (about 28 minutes of use);
 // the ctest label "soak" runs a million (ctest -L soak).
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/headless_renderer.h"
 #include "mode3d/manager_3d_mode.h"
 #include "scene/main_scene_controller.h"
 #include "scenes/scenes.h"
@@ -143,7 +145,7 @@ protected:
     }
     Counts Now() { return {engine().registry().LiveCount(), engine().ComponentCount()}; }
 
-    static constexpr glm::ivec2 kScreen{1080, 1920};
+    static constexpr glm::ivec2 kScreen{540, 960};  // a phone's points: drawn frames stay cheap
 };
 
 TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
@@ -156,6 +158,9 @@ TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
     const int every = std::max(frames / 100, 10);
     const int warmUp = frames / 5;
     RandomUser user(20261223u + (GetParam() ? 1u : 0u), glm::vec2(kScreen));
+    OffscreenRenderer renderer;  // one for the whole run, its caches kept as a window's are
+    renderer.Attach(platform_);
+    const int drawEvery = std::max(frames / 50, 10);
     Counts peakWarmUp, peakAfter;
     std::set<std::string> errors;  // reported, not failed on: an error is logged and the screen goes on
     std::set<std::string> flutes, notes;  // what the taps reached: the run is no idle one
@@ -165,6 +170,9 @@ TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
         user.BeforeFrame(input());
         Frames(1);
         ASSERT_FALSE(engine().quitRequested()) << "frame " << frame;
+        if (frame % drawEvery == 0) {
+            ASSERT_NE(renderer.Render(engine()), nullptr) << "frame " << frame;
+        }
         if (const MainSceneController* m = main.get(); m && m->currentFlute && m->currentNote) {
             flutes.insert(m->currentFlute->name);
             notes.insert(m->currentFlute->name + " " + m->currentNote->name);
@@ -178,6 +186,7 @@ TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
             if (m.level == LogLevel::Error) errors.insert(m.text);
         log_.Clear();  // the log of a long run would grow without end
         platform_.openedUrls.clear();
+        platform_.screenshots.clear();
     }
     RecordProperty("frames", frames);
     RecordProperty("gestures", user.gestures());
