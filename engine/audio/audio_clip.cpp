@@ -202,14 +202,14 @@ std::string CheckWavChunks(const std::vector<unsigned char>& b) {
 Decoded DecodeWav(const std::vector<unsigned char>& bytes) {
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return Fail("the file is too large");
     if (std::string bad = CheckWavChunks(bytes); !bad.empty()) return Fail("it is not a readable WAV file (" + bad + ")");
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     {
         std::lock_guard lock(wavHintMutex);
         SDL_SetHintWithPriority(SDL_HINT_WAVE_TRUNCATION, "strict", SDL_HINT_OVERRIDE);
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        const bool ok = rw && SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length);
+        const bool ok = rw && SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length);
         SDL_ResetHint(SDL_HINT_WAVE_TRUNCATION);
         if (!ok) return Fail(std::string("it is not a readable WAV file (") + SDL_GetError() + ")");
     }
@@ -217,18 +217,18 @@ Decoded DecodeWav(const std::vector<unsigned char>& bytes) {
         Uint8*& p;
         ~Freer() { SDL_FreeWAV(p); }
     } freer{buffer};
-    if (std::string bad = CheckFormat(spec.freq, spec.channels); !bad.empty()) return Fail(bad);
+    if (std::string bad = CheckFormat(wavFormat.freq, wavFormat.channels); !bad.empty()) return Fail(bad);
     Decoded d;
-    d.frequency = spec.freq;
-    d.channels = spec.channels;
-    const int inFrame = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    d.frequency = wavFormat.freq;
+    d.channels = wavFormat.channels;
+    const int inFrame = static_cast<int>(SDL_AUDIO_BITSIZE(wavFormat.format) / 8) * wavFormat.channels;
     const std::size_t frames = length / static_cast<Uint32>(inFrame);
     if (frames * static_cast<std::size_t>(d.channels) > MaxSamples(d.frequency, d.channels))
         return Fail("it is longer than " + std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " seconds");
 
     if (frames == 0) return d;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) < 0)
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, wavFormat.channels, wavFormat.freq) < 0)
         return Fail(std::string("its sample format cannot be converted (") + SDL_GetError() + ")");
     const std::size_t inBytes = frames * static_cast<std::size_t>(inFrame);
     std::vector<Uint8> work(inBytes * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
