@@ -24,16 +24,7 @@ void HandAnimatorManager::Update() {
             currentState = state;
             break;
         }
-    engine::Animator* animator = handAnimator.get();
-    if (currentState != lastState) {
-        lastState = currentState;
-        if (animator) animator->SetInteger("State", currentState);
-        TurnOnState(currentState);
-    }
-    if (animator) {
-        animator->SetBool("Action", input.GetMouseButton(0));
-        animator->SetBool("Hold", input.GetMouseButton(1));
-    }
+    StateModel::Apply(handAnimator.get(), stateModels, currentState, lastState, input.GetMouseButton(0), input.GetMouseButton(1));
 }
 
 void HandAnimatorManager::TurnOnState(int stateNumber) { StateModel::TurnOnState(stateModels, stateNumber); }

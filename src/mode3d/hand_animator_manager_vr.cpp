@@ -22,16 +22,7 @@ void HandAnimatorManagerVR::Update() {
     }
     hold = input.GetAxis(holdKey) > 0;
     action = input.GetKey(actionKey);
-    engine::Animator* animator = handAnimator.get();
-    if (currentState != lastState) {
-        lastState = currentState;
-        if (animator) animator->SetInteger("State", currentState);
-        TurnOnState(currentState);
-    }
-    if (animator) {
-        animator->SetBool("Action", action);
-        animator->SetBool("Hold", hold);
-    }
+    StateModel::Apply(handAnimator.get(), stateModels, currentState, lastState, action, hold);
 }
 
 void HandAnimatorManagerVR::TurnOnState(int stateNumber) { StateModel::TurnOnState(stateModels, stateNumber); }

@@ -1,5 +1,7 @@
 #include "mode3d/state_model.h"
 
+#include "engine/render/animator.h"
+
 void StateModel::TurnOnState(const std::vector<StateModel>& stateModels, int stateNumber) {
     for (const StateModel& entry : stateModels) {
         engine::GameObject* go = entry.go.get();
@@ -8,5 +10,18 @@ void StateModel::TurnOnState(const std::vector<StateModel>& stateModels, int sta
             go->SetActive(true);
         else if (go->activeSelf())
             go->SetActive(false);
+    }
+}
+
+void StateModel::Apply(engine::Animator* animator, const std::vector<StateModel>& stateModels, int currentState,
+                       int& lastState, bool action, bool hold) {
+    if (currentState != lastState) {
+        lastState = currentState;
+        if (animator) animator->SetInteger("State", currentState);
+        TurnOnState(stateModels, currentState);
+    }
+    if (animator) {
+        animator->SetBool("Action", action);
+        animator->SetBool("Hold", hold);
     }
 }
