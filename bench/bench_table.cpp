@@ -140,7 +140,10 @@ void Everything() {
             counters += text;
         }
         const std::string label = Label(name);
-        if (!label.empty()) counters += (counters.empty() ? "" : " ") + std::string("(") + label + ")";
+        if (!label.empty()) {
+            if (!counters.empty()) counters += ' ';
+            counters.append("(").append(label).append(")");
+        }
         std::printf("| %s | %s | %s | %s |\n", name.c_str(), Number(Milliseconds(name, "real_time"), "ms", 3).c_str(),
                     Number(Milliseconds(name, "cpu_time"), "ms", 3).c_str(), counters.c_str());
     }

@@ -53,10 +53,10 @@ double DecodedMegabytes(engine::Engine& e, bool clips) {
     double bytes = 0;
     if (clips) {
         if (const AudioController* a = e.FindObjectOfType<AudioController>())
-            for (const auto& [name, clip] : a->sounds) bytes += static_cast<double>(clip->samples().size() * sizeof(std::int16_t));
+            for (const auto& [name, clip] : a->sounds) bytes += static_cast<double>(clip->heldBytes());
     } else if (const OutputController* out = e.FindObjectOfType<OutputController>()) {
         for (const auto& p : out->flutePhotos)
-            if (p && p->texture) bytes += static_cast<double>(p->texture->pixels().size());
+            if (p && p->texture) bytes += static_cast<double>(p->texture->heldBytes());
     }
     return bytes / (1024.0 * 1024.0);
 }

@@ -1,5 +1,7 @@
 // Sound files: bytes that are no OGG Vorbis or WAV, or are damaged, give no clip; a clip made
-// has one or two channels, a supported rate, whole frames and at most the longest length.
+// has one or two channels, a supported rate, whole frames and at most the longest length. The
+// same bytes as a compressed clip: its samples, decoded later, are exactly the frames its
+// headers promised (or none, for audio found damaged then).
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -8,11 +10,15 @@
 int FuzzAudioClipDecode(const std::uint8_t* data, std::size_t size) {
     QuietFuzzLog();
     const std::vector<unsigned char> bytes(data, data + size);
-    const auto clip = engine::AudioClip::Decode(bytes, "fuzz");
-    if (!clip) return 0;
-    FuzzCheck(clip->channels() == 1 || clip->channels() == 2, "a clip of another channel count was made");
-    FuzzCheck(clip->frequency() >= 1 && clip->frequency() <= 192000, "a clip of an unsupported rate was made");
-    FuzzCheck(clip->samples().size() % static_cast<std::size_t>(clip->channels()) == 0, "a clip ends inside a frame");
-    FuzzCheck(clip->length() <= engine::AudioClip::kMaxSeconds, "a clip beyond the longest length was made");
+    for (const bool compressed : {false, true}) {
+        const auto clip = compressed ? engine::AudioClip::Compressed(bytes, "fuzz") : engine::AudioClip::Decode(bytes, "fuzz");
+        if (!clip) continue;
+        FuzzCheck(clip->channels() == 1 || clip->channels() == 2, "a clip of another channel count was made");
+        FuzzCheck(clip->frequency() >= 1 && clip->frequency() <= 192000, "a clip of an unsupported rate was made");
+        FuzzCheck(clip->length() <= engine::AudioClip::kMaxSeconds, "a clip beyond the longest length was made");
+        const auto samples = clip->Samples();
+        const std::size_t promised = clip->frames() * static_cast<std::size_t>(clip->channels());
+        FuzzCheck(samples->size() == promised || (compressed && samples->empty()), "a clip's samples are not its frames");
+    }
     return 0;
 }

@@ -16,7 +16,8 @@ std::shared_ptr<engine::Sprite> Sprite(const std::string& name) {
     auto bytes = Engine::Current().resources().LoadBytes("UI/" + name, {".png"});
     std::shared_ptr<engine::Sprite> sprite;
     if (bytes)
-        if (auto texture = Texture::Decode(*bytes, name)) sprite = engine::Sprite::Create(texture, {0.5f, 0.5f}, 100, name);
+        if (auto texture = Texture::Compressed(std::move(*bytes), name))
+            sprite = engine::Sprite::Create(texture, {0.5f, 0.5f}, 100, name);
     if (!sprite) Log::Warning("Interface picture UI/" + name + " is missing; a plain shape is drawn instead");
     cache[key] = sprite;
     return sprite;

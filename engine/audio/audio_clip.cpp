@@ -8,11 +8,10 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <list>
 #include <mutex>
-#include <optional>
 
 #include "engine/platform/log.h"
-#include "engine/platform/parallel.h"
 #include "engine/platform/resources.h"
 
 namespace engine {
@@ -133,47 +132,86 @@ std::string VorbisError(int code) {
     }
 }
 
+// An open Vorbis stream over bytes in memory; `error` says why it could not be opened.
+class OggStream {
+public:
+    explicit OggStream(const std::vector<unsigned char>& bytes) : reader_{bytes.data(), bytes.size()} {
+        const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+        if (int rc = ov_open_callbacks(&reader_, &file_, nullptr, 0, callbacks); rc < 0) {
+            error = "it is not a readable OGG Vorbis file (" + VorbisError(rc) + ")";
+            return;
+        }
+        open_ = true;
+        const vorbis_info* info = ov_info(&file_, -1);
+        if (!info) {
+            error = "it has no Vorbis stream information";
+            return;
+        }
+        frequency = static_cast<int>(info->rate);
+        channels = info->channels;
+        if (error = CheckFormat(info->rate, info->channels); !error.empty()) return;
+        const ogg_int64_t total = ov_pcm_total(&file_, -1);
+        if (total < 0) error = "its length cannot be read (" + VorbisError(static_cast<int>(total)) + ")";
+        else if (static_cast<std::uint64_t>(total) * static_cast<std::uint64_t>(channels) > MaxSamples(frequency, channels))
+            error = "it is longer than " + std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " seconds";
+        else frames = static_cast<std::size_t>(total);
+    }
+    ~OggStream() {
+        if (open_) ov_clear(&file_);
+    }
+    OggStream(const OggStream&) = delete;
+    OggStream& operator=(const OggStream&) = delete;
+
+    /// Every sample of the stream, into `d` (its error set when the audio is damaged).
+    void Read(Decoded& d) {
+        d.frequency = frequency;
+        d.channels = channels;
+        d.samples.reserve(frames * static_cast<std::size_t>(channels));
+        const std::size_t limit = MaxSamples(frequency, channels);
+        constexpr int kBigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+        char buffer[16384];
+        int section = 0;
+        for (;;) {
+            const long got = ov_read(&file_, buffer, sizeof buffer, kBigEndian, 2, 1, &section);
+            if (got == 0) break;
+            if (got < 0) {
+                d.error = "its audio data is damaged (" + VorbisError(static_cast<int>(got)) + ")";
+                return;
+            }
+            const vorbis_info* now = ov_info(&file_, section);
+            if (!now || now->channels != channels || now->rate != frequency) {
+                d.error = "its chained streams change the channel count or the sample rate";
+                return;
+            }
+            const std::size_t n = static_cast<std::size_t>(got) / sizeof(std::int16_t);
+            if (d.samples.size() + n > limit) {
+                d.error = "it is longer than " + std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " seconds";
+                return;
+            }
+            const std::size_t at = d.samples.size();
+            d.samples.resize(at + n);
+            std::memcpy(d.samples.data() + at, buffer, n * sizeof(std::int16_t));
+        }
+        if (d.samples.size() % static_cast<std::size_t>(channels) != 0) d.error = "its audio data ends inside a frame";
+    }
+
+    std::string error;
+    int frequency = 0;
+    int channels = 0;
+    std::size_t frames = 0;  ///< what the stream's headers and last page promise
+
+private:
+    MemoryReader reader_;
+    OggVorbis_File file_{};
+    bool open_ = false;
+};
+
 Decoded DecodeOgg(const std::vector<unsigned char>& bytes) {
     if (std::string bad = CheckOggPages(bytes); !bad.empty()) return Fail(bad);
-    MemoryReader reader{bytes.data(), bytes.size()};
-    OggVorbis_File file;
-    const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
-    if (int rc = ov_open_callbacks(&reader, &file, nullptr, 0, callbacks); rc < 0)
-        return Fail("it is not a readable OGG Vorbis file (" + VorbisError(rc) + ")");
-    struct Closer {
-        OggVorbis_File* f;
-        ~Closer() { ov_clear(f); }
-    } closer{&file};
-
-    const vorbis_info* info = ov_info(&file, -1);
-    if (!info) return Fail("it has no Vorbis stream information");
+    OggStream stream(bytes);
+    if (!stream.error.empty()) return Fail(stream.error);
     Decoded d;
-    d.frequency = static_cast<int>(info->rate);
-    d.channels = info->channels;
-    if (std::string bad = CheckFormat(info->rate, info->channels); !bad.empty()) return Fail(bad);
-    const std::size_t limit = MaxSamples(d.frequency, d.channels);
-    if (ogg_int64_t total = ov_pcm_total(&file, -1); total > 0)
-        d.samples.reserve(std::min(static_cast<std::size_t>(total), limit / static_cast<std::size_t>(d.channels)) *
-                          static_cast<std::size_t>(d.channels));
-
-    constexpr int kBigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
-    char buffer[16384];
-    int section = 0;
-    for (;;) {
-        const long got = ov_read(&file, buffer, sizeof buffer, kBigEndian, 2, 1, &section);
-        if (got == 0) break;
-        if (got < 0) return Fail("its audio data is damaged (" + VorbisError(static_cast<int>(got)) + ")");
-        const vorbis_info* now = ov_info(&file, section);
-        if (!now || now->channels != d.channels || now->rate != d.frequency)
-            return Fail("its chained streams change the channel count or the sample rate");
-        const std::size_t n = static_cast<std::size_t>(got) / sizeof(std::int16_t);
-        if (d.samples.size() + n > limit)
-            return Fail("it is longer than " + std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " seconds");
-        const std::size_t at = d.samples.size();
-        d.samples.resize(at + n);
-        std::memcpy(d.samples.data() + at, buffer, n * sizeof(std::int16_t));
-    }
-    if (d.samples.size() % static_cast<std::size_t>(d.channels) != 0) return Fail("its audio data ends inside a frame");
+    stream.Read(d);
     return d;
 }
 
@@ -254,15 +292,104 @@ Decoded DecodeAny(const std::vector<unsigned char>& bytes) {
     return Fail("it is neither OGG Vorbis nor WAV");
 }
 
+// The decoded samples of compressed clips kept for their next play, most recently used first.
+class RecentSamples {
+public:
+    static RecentSamples& Get() {
+        static RecentSamples recent;
+        return recent;
+    }
+
+    void Keep(const std::shared_ptr<const AudioClip::Samples16>& samples) {
+        std::lock_guard lock(mutex_);
+        if (auto it = std::find(kept_.begin(), kept_.end(), samples); it != kept_.end()) {
+            kept_.splice(kept_.begin(), kept_, it);
+            return;
+        }
+        kept_.push_front(samples);
+        bytes_ += Size(*samples);
+        Trim();
+    }
+
+    void SetBudget(std::size_t bytes) {
+        std::lock_guard lock(mutex_);
+        budget_ = bytes;
+        Trim();
+    }
+
+    std::size_t budget() const {
+        std::lock_guard lock(mutex_);
+        return budget_;
+    }
+
+private:
+    static std::size_t Size(const AudioClip::Samples16& s) { return s.size() * sizeof(std::int16_t); }
+
+    void Trim() {
+        while (bytes_ > budget_ && !kept_.empty()) {
+            bytes_ -= Size(*kept_.back());
+            kept_.pop_back();
+        }
+    }
+
+    mutable std::mutex mutex_;
+    std::list<std::shared_ptr<const AudioClip::Samples16>> kept_;
+    std::size_t bytes_ = 0;
+    std::size_t budget_ = 4u << 20;
+};
+
+const std::shared_ptr<const AudioClip::Samples16>& NoSamples() {
+    static const auto none = std::make_shared<const AudioClip::Samples16>();
+    return none;
+}
+
+void LogUndecodable(const std::string& name, const std::string& reason) {
+    Log::Error("Audio clip '" + name + "' cannot be decoded: " + reason);
+}
+
 }  // namespace
+
+struct AudioClip::Source {
+    std::vector<unsigned char> file;
+    std::mutex mutex;
+    std::weak_ptr<const Samples16> decoded;  // while a voice or the recent samples hold them
+    bool damaged = false;                    // decoding failed once: not tried (nor logged) again
+};
+
+AudioClip::AudioClip(std::string name, int frequency, int channels, std::size_t frames)
+    : name_(std::move(name)), frequency_(frequency), channels_(channels), frames_(frames) {}
+
+AudioClip::~AudioClip() = default;
 
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::vector<unsigned char>& bytes, std::string name) {
     Decoded d = DecodeAny(bytes);
     if (!d.error.empty()) {
-        Log::Error("Audio clip '" + name + "' cannot be decoded: " + d.error);
+        LogUndecodable(name, d.error);
         return nullptr;
     }
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), d.frequency, d.channels, std::move(d.samples)));
+    return Create(std::move(name), d.frequency, d.channels, std::move(d.samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Compressed(std::vector<unsigned char> bytes, std::string name) {
+    if (!StartsWith(bytes, "OggS")) return Decode(bytes, std::move(name));
+    std::string bad = CheckOggPages(bytes);
+    std::size_t frames = 0;
+    int frequency = 0, channels = 0;
+    if (bad.empty()) {
+        OggStream stream(bytes);
+        bad = stream.error;
+        frames = stream.frames;
+        frequency = stream.frequency;
+        channels = stream.channels;
+    }
+    if (!bad.empty()) {
+        LogUndecodable(name, bad);
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), frequency, channels, frames));
+    clip->source_ = std::make_unique<Source>();
+    clip->source_->file = std::move(bytes);
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int frequency, int channels, std::vector<std::int16_t> samples) {
@@ -272,8 +399,56 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int frequency, in
         Log::Error("Audio clip '" + name + "' cannot be made: " + bad);
         return nullptr;
     }
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), frequency, channels, std::move(samples)));
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), frequency, channels, frames));
+    clip->samples_ = std::make_shared<const Samples16>(std::move(samples));
+    return clip;
 }
+
+std::shared_ptr<const AudioClip::Samples16> AudioClip::Samples(bool keepForReplay) const {
+    if (samples_) return samples_;
+    if (!source_) return NoSamples();
+    std::lock_guard lock(source_->mutex);
+    std::shared_ptr<const Samples16> samples = source_->decoded.lock();
+    if (!samples) {
+        if (source_->damaged) return NoSamples();
+        Decoded d;
+        OggStream stream(source_->file);  // its pages and headers were checked when the clip was made
+        if (stream.error.empty())
+            stream.Read(d);
+        else
+            d.error = stream.error;
+        if (!d.error.empty()) {
+            source_->damaged = true;
+            LogUndecodable(name_, d.error);
+            return NoSamples();
+        }
+        // The clip promised frames() from the headers; the samples keep that promise.
+        d.samples.resize(frames_ * static_cast<std::size_t>(channels_), 0);
+        samples = std::make_shared<const Samples16>(std::move(d.samples));
+        source_->decoded = samples;
+    }
+    if (keepForReplay) RecentSamples::Get().Keep(samples);
+    return samples;
+}
+
+bool AudioClip::compressed() const {
+    if (!source_) return false;
+    std::lock_guard lock(source_->mutex);
+    return source_->decoded.expired();
+}
+
+std::size_t AudioClip::heldBytes() const {
+    if (samples_) return samples_->size() * sizeof(std::int16_t);
+    if (!source_) return 0;
+    std::lock_guard lock(source_->mutex);
+    const auto decoded = source_->decoded.lock();
+    return source_->file.size() + (decoded ? decoded->size() * sizeof(std::int16_t) : 0);
+}
+
+void AudioClip::SetDecodedBudget(std::size_t bytes) { RecentSamples::Get().SetBudget(bytes); }
+
+std::size_t AudioClip::decodedBudget() { return RecentSamples::Get().budget(); }
 
 const std::vector<std::string>& AudioClipExtensions() {
     static const std::vector<std::string> extensions{".ogg", ".wav"};
@@ -283,7 +458,7 @@ const std::vector<std::string>& AudioClipExtensions() {
 std::shared_ptr<AudioClip> LoadAudioClip(const Resources& resources, std::string_view path) {
     auto bytes = resources.LoadBytes(path, AudioClipExtensions());
     if (!bytes) return nullptr;
-    return AudioClip::Decode(*bytes, FileStem(path));
+    return AudioClip::Compressed(std::move(*bytes), FileStem(path));
 }
 
 std::vector<std::shared_ptr<AudioClip>> LoadAudioClips(const Resources& resources, std::string_view folder) {
@@ -292,25 +467,15 @@ std::vector<std::shared_ptr<AudioClip>> LoadAudioClips(const Resources& resource
         Log::Warning("No audio clips were found under '" + std::string(folder) + "' in " + resources.root());
         return {};
     }
-    // Decoding is most of the start-up time (~2 ms a note sound): spread the files over a few
-    // threads, then log and keep the results in listing order, as if done one by one.
-    std::vector<std::optional<Decoded>> decoded(entries.size());
-    ParallelFor(entries.size(), [&](std::size_t i) {
-        // Read the very file listed: its extension as spelled on disk.
-        const std::string& path = entries[i].path;
-        const std::string ext = std::filesystem::path(path).extension().string();
-        if (auto bytes = resources.LoadBytes(std::string_view(path).substr(0, path.size() - ext.size()), {ext}))
-            decoded[i] = DecodeAny(*bytes);
-    });
     std::vector<std::shared_ptr<AudioClip>> clips;
     clips.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!decoded[i]) continue;  // unreadable: Resources said so
-        Decoded& d = *decoded[i];
-        if (!d.error.empty())
-            Log::Error("Audio clip '" + entries[i].name + "' cannot be decoded: " + d.error);
-        else if (auto clip = AudioClip::Create(entries[i].name, d.frequency, d.channels, std::move(d.samples)))
-            clips.push_back(std::move(clip));
+    for (const ResourceEntry& entry : entries) {
+        // Read the very file listed: its extension as spelled on disk.
+        const std::string& path = entry.path;
+        const std::string ext = std::filesystem::path(path).extension().string();
+        auto bytes = resources.LoadBytes(std::string_view(path).substr(0, path.size() - ext.size()), {ext});
+        if (!bytes) continue;  // unreadable: Resources said so
+        if (auto clip = AudioClip::Compressed(std::move(*bytes), entry.name)) clips.push_back(std::move(clip));
     }
     return clips;
 }

@@ -87,17 +87,18 @@ void HeadlessAudio::AdvanceClock(float unscaledSeconds) {
     const auto next = static_cast<std::int64_t>(std::llround(seconds_ * frequency_));
     if (capturing_) {
         mixed_.resize(static_cast<std::size_t>(next - captureStart_) * kChannels, 0.0f);
-        for (const VoiceState& v : voices_) Mix(v, clock_, next);
+        for (VoiceState& v : voices_) Mix(v, clock_, next);
     }
     clock_ = next;
     std::erase_if(voices_, [this](const VoiceState& v) { return !Sounding(v, clock_); });
 }
 
-void HeadlessAudio::Mix(const VoiceState& v, std::int64_t from, std::int64_t to) {
+void HeadlessAudio::Mix(VoiceState& v, std::int64_t from, std::int64_t to) {
     const AudioClip& clip = *v.clip;
-    const auto frames = static_cast<std::int64_t>(clip.frames());
+    if (!v.samples) v.samples = clip.Samples();  // a compressed clip decodes only when heard
     const int channels = clip.channels();
-    const std::int16_t* samples = clip.samples().data();
+    const auto frames = static_cast<std::int64_t>(v.samples->size() / static_cast<std::size_t>(channels));
+    const std::int16_t* samples = v.samples->data();
     if (frames == 0 || v.volume == 0) return;
     const float gain = v.volume / 32768.0f;
     const bool sameRate = clip.frequency() == frequency_;

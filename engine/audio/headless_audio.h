@@ -57,6 +57,7 @@ private:
     struct VoiceState {
         Voice id = 0;
         std::shared_ptr<AudioClip> clip;
+        std::shared_ptr<const std::vector<std::int16_t>> samples;  // taken when first mixed
         std::int64_t start = 0;   // clock at its start
         std::int64_t length = 0;  // output frames of one pass of the clip
         float volume = 1;
@@ -65,7 +66,7 @@ private:
     template <class Voices>
     static auto* FindIn(Voices& voices, Voice voice);  // const or not, as `voices` is
     bool Sounding(const VoiceState& v, std::int64_t at) const;
-    void Mix(const VoiceState& v, std::int64_t from, std::int64_t to);
+    void Mix(VoiceState& v, std::int64_t from, std::int64_t to);
 
     int frequency_;
     double seconds_ = 0;  // summed frame times

@@ -165,7 +165,9 @@ private:
     }
 
     std::vector<Uint8> Convert(const AudioClip& clip) const {
-        const auto& samples = clip.samples();
+        // The converted chunk is what is kept: the decoded samples go once converted.
+        const std::shared_ptr<const AudioClip::Samples16> decoded = clip.Samples(false);
+        const AudioClip::Samples16& samples = *decoded;
         if (samples.empty()) {
             Log::Warning("Audio clip '" + clip.name() + "' is empty: nothing to play");
             return {};

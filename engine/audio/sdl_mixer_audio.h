@@ -22,9 +22,10 @@ namespace engine {
 struct SdlMixerOptions {
     int frequency = 48000;                      ///< asked for; the device may choose another
     int bufferFrames = 256;                     ///< small, so that a press is heard at once
-    /// Converted clips kept for instant replays (a conversion takes ~1.6 ms). A note sound is
-    /// ~0.35 MB at 48 kHz stereo: this holds every note of an instrument, not of the catalogue.
-    std::size_t chunkCacheBytes = 12u << 20;
+    /// Converted clips kept for instant replays (decoding a compressed note and converting it
+    /// take ~3.5 ms). A note sound is ~0.35 MB at 48 kHz stereo: this holds the 24 notes of an
+    /// instrument with a few to spare, not the whole catalogue.
+    std::size_t chunkCacheBytes = 9u << 20;
 };
 
 /// Opens the default output device through SDL_mixer (stereo, 16-bit); a HeadlessAudio when

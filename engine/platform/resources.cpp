@@ -51,12 +51,28 @@ std::optional<std::vector<unsigned char>> Resources::LoadBytes(std::string_view 
         Log::Error("Resource '" + std::string(path) + "' was not found in " + root_);
         return std::nullopt;
     }
-    std::ifstream in(*file, std::ios::binary);
+    std::ifstream in(*file, std::ios::binary | std::ios::ate);
     if (!in) {
         Log::Error("Resource file " + *file + " cannot be read");
         return std::nullopt;
     }
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one go into a buffer of the file's size: packaged files stay in memory (sounds
+    // and pictures as their files), so no slack is left behind by a growing buffer.
+    const std::streamoff size = in.tellg();
+    std::vector<unsigned char> bytes;
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    }
+    // A file that grew while read (or reports no size: a pipe) is read to its end.
+    if (in) bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        Log::Error("Resource file " + *file + " cannot be read");
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) const {

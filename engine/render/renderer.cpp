@@ -24,6 +24,7 @@ namespace {
 // Cache lifetimes, in drawn frames. Texts change often (counters), textures rarely.
 constexpr std::int64_t kTextKeepFrames = 120;
 constexpr std::int64_t kTextureKeepFrames = 600;
+constexpr std::size_t kSpareTextures = 1;
 const glm::vec4 kNoCameraBackground{0.125f, 0.125f, 0.125f, 1.0f};
 
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -134,8 +135,10 @@ void Renderer::FreeAll() {
         if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
+    for (SDL_Texture* t : spares_) SDL_DestroyTexture(t);
     textures_.clear();
     texts_.clear();
+    spares_.clear();
 }
 
 void Renderer::SetTarget(SDL_Renderer* target) {
@@ -341,7 +344,7 @@ SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture>& texture) {
     auto it = textures_.find(texture.get());
     if (it != textures_.end() && it->second.source.expired()) {
         // Another texture now lives where a destroyed one was.
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        if (it->second.texture) Retire(it->second.texture);
         textures_.erase(it);
         it = textures_.end();
     }
@@ -356,9 +359,10 @@ SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture>& texture) {
     int w = 0, h = 0;
     if (up.texture) SDL_QueryTexture(up.texture, nullptr, nullptr, &w, &h);
     if (up.texture && (w != texture->width() || h != texture->height())) {
-        SDL_DestroyTexture(up.texture);
+        Retire(up.texture);
         up.texture = nullptr;
     }
+    if (!up.texture) up.texture = TakeSpare(texture->width(), texture->height());
     if (!up.texture) {
         up.texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->width(),
                                        texture->height());
@@ -370,6 +374,7 @@ SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture>& texture) {
         SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
     }
     SDL_UpdateTexture(up.texture, nullptr, texture->pixels().data(), texture->width() * 4);
+    texture->ReleasePixels();  // a picture kept as its file decodes again if it is uploaded again
     return up.texture;
 }
 
@@ -408,10 +413,52 @@ const Renderer::RasterizedText* Renderer::Rasterized(const TextKey& key) {
     return &texts_.emplace(key, entry).first->second;
 }
 
+void Renderer::Retire(SDL_Texture* texture) {
+    if (!texture) return;
+    spares_.push_back(texture);
+    if (spares_.size() > kSpareTextures) {
+        SDL_DestroyTexture(spares_.front());
+        spares_.erase(spares_.begin());
+    }
+}
+
+SDL_Texture* Renderer::TakeSpare(int width, int height) {
+    for (auto it = spares_.rbegin(); it != spares_.rend(); ++it) {
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(*it, nullptr, nullptr, &w, &h) != 0 || w != width || h != height) continue;
+        SDL_Texture* spare = *it;
+        spares_.erase(std::next(it).base());
+        return spare;
+    }
+    return nullptr;
+}
+
+void Renderer::EvictIdlePictures() {
+    // Uploads of compressed pictures not drawn in the frame just drawn, least recently drawn first.
+    std::vector<std::map<const Texture*, UploadedTexture>::iterator> idle;
+    std::size_t bytes = 0;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        const auto source = it->second.source.lock();
+        if (!source || !source->reloadable() || !it->second.texture || it->second.lastUsed >= frame_) continue;
+        idle.push_back(it);
+        bytes += static_cast<std::size_t>(source->width()) * static_cast<std::size_t>(source->height()) * 4;
+    }
+    if (bytes <= idlePictureBudget_) return;
+    std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : idle) {
+        if (bytes <= idlePictureBudget_) break;
+        const auto source = it->second.source.lock();
+        bytes -= static_cast<std::size_t>(source->width()) * static_cast<std::size_t>(source->height()) * 4;
+        Retire(it->second.texture);
+        textures_.erase(it);
+    }
+}
+
 void Renderer::Evict() {
+    EvictIdlePictures();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired() || frame_ - it->second.lastUsed > kTextureKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) Retire(it->second.texture);
             it = textures_.erase(it);
         } else {
             ++it;

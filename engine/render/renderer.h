@@ -13,7 +13,11 @@
 // SDL_RenderGeometry; sliced images are nine quads. Texts are rasterized once per (text, family, pixel size,
 // bold, wrap width, spacing, alignment) and drawn white, tinted by their colour × tint. Uploaded
 // textures are kept per engine Texture and refreshed when its version changes; cache entries
-// unused for a while, and those of textures that no longer exist, are freed.
+// unused for a while, and those of textures that no longer exist, are freed. A picture kept as
+// its file (a compressed texture) gives its pixels back once uploaded; the uploads of such
+// pictures not drawn in the last frame are held within a byte budget, least recently drawn
+// out first, and the last two let go are reused for the next upload of their size (pictures
+// of one kind share a size), so stepping through pictures does not churn the driver's memory.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -62,6 +67,9 @@ public:
     FontLibrary& fonts() { return fonts_; }
     /// Uploaded engine textures currently cached.
     std::size_t textureCount() const { return textures_.size(); }
+    /// Bytes of uploads of compressed pictures not drawn in the last frame kept for their next
+    /// draw (6 MB: a few full-height pictures).
+    void SetIdlePictureBudget(std::size_t bytes) { idlePictureBudget_ = bytes; }
     /// Rasterized texts currently cached.
     std::size_t textCount() const { return texts_.size(); }
     /// Frames drawn by this renderer.
@@ -92,12 +100,17 @@ private:
     SDL_Texture* Upload(const std::shared_ptr<Texture>& texture);
     const RasterizedText* Rasterized(const TextKey& key);
     void Evict();
+    void EvictIdlePictures();
+    void Retire(SDL_Texture* texture);           // destroyed, or kept as a spare
+    SDL_Texture* TakeSpare(int width, int height);  // a retired texture of this size, if any
     void FreeAll();
 
     SDL_Renderer* target_;
     FontLibrary fonts_;
     std::map<const Texture*, UploadedTexture> textures_;
     std::map<TextKey, RasterizedText> texts_;
+    std::vector<SDL_Texture*> spares_;  // retired uploads, newest last
+    std::size_t idlePictureBudget_ = 6u << 20;
     std::map<int, WorldRenderer> worldRenderers_;
     int nextWorldRenderer_ = 1;
     std::int64_t frame_ = 0;

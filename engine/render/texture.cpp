@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <tuple>
 #include <utility>
 #include <mutex>
 
@@ -91,6 +92,7 @@ void Texture::Assign(int width, int height, std::vector<std::uint8_t> rgba) {
                    std::to_string(width) + " x " + std::to_string(height) + " image; the texture is unchanged");
         return;
     }
+    file_.reset();
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
@@ -102,6 +104,7 @@ void Texture::SetPixel(int x, int y, glm::u8vec4 rgba) {
         Log::Error("Texture '" + name_ + "': pixel " + std::to_string(x) + ", " + std::to_string(y) + " is outside the image");
         return;
     }
+    Modified();
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     p[0] = rgba.r;
     p[1] = rgba.g;
@@ -115,8 +118,108 @@ glm::u8vec4 Texture::GetPixel(int x, int y) const {
         Log::Error("Texture '" + name_ + "': pixel " + std::to_string(x) + ", " + std::to_string(y) + " is outside the image");
         return {0, 0, 0, 0};
     }
-    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    const std::uint8_t* p = &pixels()[(static_cast<std::size_t>(y) * width_ + x) * 4];
     return {p[0], p[1], p[2], p[3]};
+}
+
+namespace {
+
+// What the checks before decoding found: the format, or why the bytes are refused.
+struct ImageFile {
+    bool png = false;
+    std::uint32_t width = 0, height = 0;
+    std::string error;  // empty when the bytes may be decoded
+};
+
+ImageFile CheckImage(const std::vector<std::uint8_t>& bytes) {
+    ImageFile f;
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        f.error = "it has no bytes";
+        return f;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) {
+        f.error = SDL_GetError();
+        return f;
+    }
+    // Only the two formats the resources use; the other decoders SDL_image carries are not
+    // offered to outside bytes.
+    f.png = IMG_isPNG(rw) != 0;
+    const bool jpeg = !f.png && IMG_isJPG(rw) != 0;
+    SDL_RWclose(rw);
+    if (!f.png && !jpeg) {
+        f.error = "it is neither PNG nor JPEG";
+        return f;
+    }
+    std::tie(f.width, f.height) = DeclaredSize(bytes, f.png);
+    if (f.width == 0 || f.height == 0)
+        f.error = "its header gives no size";
+    else if (f.width > kMaxSide || f.height > kMaxSide || static_cast<std::uint64_t>(f.width) * f.height > kMaxPixels)
+        f.error = "it claims " + std::to_string(f.width) + " x " + std::to_string(f.height) +
+                  " pixels, more than an image may have";
+    else if (f.png && !PngChunksFit(bytes))
+        f.error = "it ends inside a chunk or before its end chunk (truncated?)";
+    return f;
+}
+
+// Decodes checked bytes into RGBA rows; false with SDL's error when the decoder fails.
+bool DecodeChecked(const std::vector<std::uint8_t>& bytes, const ImageFile& f, int& width, int& height,
+                   std::vector<std::uint8_t>& pixels, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* decoded = rw ? (f.png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw)) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!decoded) {
+        error = SDL_GetError();
+        return false;
+    }
+    // PNGs with an alpha channel come out as RGBA already: no converted copy is made of them.
+    SDL_Surface* rgba = decoded->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? decoded
+                            : SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba != decoded) SDL_FreeSurface(decoded);
+    if (!rgba) {
+        error = std::string("it cannot be converted to RGBA: ") + SDL_GetError();
+        return false;
+    }
+    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+    pixels.assign(row * static_cast<std::size_t>(rgba->h), 0);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&pixels[row * y], static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch, row);
+    SDL_UnlockSurface(rgba);
+    width = rgba->w;
+    height = rgba->h;
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+}  // namespace
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (compressed()) {
+        InitImageCodecs();
+        int w = 0, h = 0;
+        std::string error;
+        const ImageFile f = CheckImage(*file_);
+        if (f.error.empty() && DecodeChecked(*file_, f, w, h, pixels_, error) && w == width_ && h == height_) return pixels_;
+        Log::Warning(Describe(name_) + " could not be decoded: " + (f.error.empty() ? error : f.error) +
+                     "; it is drawn transparent");
+        pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+        file_.reset();  // not tried again
+    }
+    return pixels_;
+}
+
+void Texture::ReleasePixels() {
+    if (!file_) return;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+}
+
+void Texture::Modified() {
+    if (!file_) return;
+    pixels();  // a compressed texture's pixels are decoded before they change
+    file_.reset();
 }
 
 std::shared_ptr<Texture> Texture::Decode(const std::vector<std::uint8_t>& bytes, std::string name) {
@@ -125,53 +228,31 @@ std::shared_ptr<Texture> Texture::Decode(const std::vector<std::uint8_t>& bytes,
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::Compressed(std::vector<std::uint8_t> bytes, std::string name) {
+    InitImageCodecs();
+    const ImageFile f = CheckImage(bytes);
+    if (!f.error.empty()) {
+        Log::Warning(Describe(name) + " could not be decoded: " + f.error);
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>(0, 0, std::move(name));
+    texture->width_ = static_cast<int>(f.width);
+    texture->height_ = static_cast<int>(f.height);
+    texture->file_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    return texture;
+}
+
 bool Texture::LoadImage(const std::vector<std::uint8_t>& bytes) {
     InitImageCodecs();
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
-        Log::Warning(Describe(name_) + " could not be decoded: it has no bytes");
+    const ImageFile f = CheckImage(bytes);
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels;
+    std::string error = f.error;
+    if (!error.empty() || !DecodeChecked(bytes, f, w, h, pixels, error)) {
+        Log::Warning(Describe(name_) + " could not be decoded: " + error);
         return false;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) {
-        Log::Warning(Describe(name_) + " could not be decoded: " + SDL_GetError());
-        return false;
-    }
-    // Only the two formats the resources use; the other decoders SDL_image carries are not
-    // offered to outside bytes.
-    const bool png = IMG_isPNG(rw) != 0, jpeg = !png && IMG_isJPG(rw) != 0;
-    SDL_Surface* decoded = nullptr;
-    if (png || jpeg) {
-        const auto [w, h] = DeclaredSize(bytes, png);
-        if (w == 0 || h == 0)
-            SDL_SetError("its header gives no size");
-        else if (w > kMaxSide || h > kMaxSide || static_cast<std::uint64_t>(w) * h > kMaxPixels)
-            SDL_SetError("it claims %u x %u pixels, more than an image may have", w, h);
-        else if (png && !PngChunksFit(bytes))
-            SDL_SetError("it ends inside a chunk or before its end chunk (truncated?)");
-        else
-            decoded = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
-    } else {
-        SDL_SetError("it is neither PNG nor JPEG");
-    }
-    SDL_RWclose(rw);
-    if (!decoded) {
-        Log::Warning(Describe(name_) + " could not be decoded: " + SDL_GetError());
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) {
-        Log::Warning(Describe(name_) + " could not be converted to RGBA: " + SDL_GetError());
-        return false;
-    }
-    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-    std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(rgba->h));
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&pixels[row * y], static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch, row);
-    SDL_UnlockSurface(rgba);
-    const int w = rgba->w, h = rgba->h;
-    SDL_FreeSurface(rgba);
+    file_.reset();
     Assign(w, h, std::move(pixels));
     return true;
 }
@@ -182,7 +263,7 @@ bool Texture::SavePng(const std::string& file) const {
         Log::Error("Texture '" + name_ + "' is empty and cannot be written to " + file);
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_, height_, 32,
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels().data()), width_, height_, 32,
                                                               width_ * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Error("Texture '" + name_ + "' cannot be written to " + file + ": " + SDL_GetError());

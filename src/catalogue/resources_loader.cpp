@@ -3,7 +3,7 @@
 #include "catalogue/catalogue_reader.h"
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
-#include "engine/platform/parallel.h"
+#include "engine/platform/resources.h"
 
 namespace {
 template <class T, class Reader>
@@ -40,23 +40,16 @@ std::vector<std::shared_ptr<engine::Sprite>> ResourcesLoader::LoadFlutePhotos() 
     std::string folder = flutePhotosPath;
     if (!folder.empty() && folder.back() == '/') folder.pop_back();
     const std::vector<std::string> extensions{".png", ".jpg", ".jpeg"};
-    const auto entries = res.List(folder, extensions);
-    // Decoding the pictures is most of the main scene's start: on a few threads, kept in order.
-    std::vector<char> read(entries.size());  // not vector<bool>: threads write neighbouring slots
-    std::vector<std::shared_ptr<engine::Texture>> textures(entries.size());
-    engine::ParallelFor(entries.size(), [&](std::size_t i) {
-        auto bytes = res.LoadBytes(folder + "/" + entries[i].name, extensions);
-        if (!bytes) return;
-        read[i] = 1;
-        textures[i] = engine::Texture::Decode(*bytes, entries[i].name);
-    });
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!read[i]) continue;
-        if (!textures[i]) {
-            engine::Log::Warning("Fingering picture " + entries[i].file + " cannot be decoded and is left out");
+    // Kept as their files (~30 KB each): a picture is decoded when it is shown.
+    for (const engine::ResourceEntry& entry : res.List(folder, extensions)) {
+        auto bytes = res.LoadBytes(folder + "/" + entry.name, extensions);
+        if (!bytes) continue;  // unreadable: Resources said so
+        auto texture = engine::Texture::Compressed(std::move(*bytes), entry.name);
+        if (!texture) {
+            engine::Log::Warning("Fingering picture " + entry.file + " cannot be decoded and is left out");
             continue;
         }
-        photos.push_back(engine::Sprite::Create(textures[i], {0.5f, 0.5f}, 100, entries[i].name));
+        photos.push_back(engine::Sprite::Create(std::move(texture), {0.5f, 0.5f}, 100, entry.name));
     }
     return photos;
 }

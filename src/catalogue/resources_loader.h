@@ -6,7 +6,8 @@
 //                                        an empty list and `error` set when the document is
 //                                        missing or malformed (the message names the document,
 //                                        the position or JSON path, and the fault)
-//   LoadFlutePhotos                      every picture under "FlutePhotos/", in resource order
+//   LoadFlutePhotos                      every picture under "FlutePhotos/", in resource order,
+//                                        kept as its file until it is shown
 
 #include <memory>
 #include <string>

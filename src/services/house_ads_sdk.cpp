@@ -41,8 +41,8 @@ protected:
         const int course = sdk_.TakeCourse();
         const std::string path = picturePath + std::to_string(course);
         auto& res = engine::Engine::Current().resources();
-        const auto bytes = res.LoadBytes(path, {".png"});
-        auto texture = bytes ? engine::Texture::Decode(*bytes, path) : nullptr;
+        auto bytes = res.LoadBytes(path, {".png"});
+        auto texture = bytes ? engine::Texture::Compressed(std::move(*bytes), path) : nullptr;
         if (!texture) {
             onAdFailedToLoad.Invoke("no house advert picture " + path);
             return;

@@ -20,8 +20,8 @@ constexpr std::int64_t kDay = 24 * 60 * 60;
 /// rectangles) when it is missing.
 std::shared_ptr<engine::Sprite> RoundedSprite() {
     const std::string path = "UI/RoundedRect";
-    const auto bytes = engine::Engine::Current().resources().LoadBytes(path, {".png"});
-    auto texture = bytes ? engine::Texture::Decode(*bytes, path) : nullptr;
+    auto bytes = engine::Engine::Current().resources().LoadBytes(path, {".png"});
+    auto texture = bytes ? engine::Texture::Compressed(std::move(*bytes), path) : nullptr;
     if (!texture) return nullptr;
     auto sprite = engine::Sprite::Create(std::move(texture), {0.5f, 0.5f}, 100, path);
     const float corner = static_cast<float>(sprite->texture->width()) / 3.0f;

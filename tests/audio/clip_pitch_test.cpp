@@ -165,9 +165,10 @@ TEST_F(ShippedClipsTest, EveryClipSoundsItsNotesMidiNumber) {
         }
         std::vector<double> mono(clip->frames());
         const int channels = clip->channels();
+        const auto samples = clip->Samples();
         for (std::size_t i = 0; i < mono.size(); ++i)
             for (int ch = 0; ch < channels; ++ch)
-                mono[i] += clip->samples()[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(ch)] / 32768.0;
+                mono[i] += (*samples)[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(ch)] / 32768.0;
         // The steady tone: after the attack, before the note's release at 1.3 s; 0.9 s of it.
         const double expected = MidiHz(it->second);
         const Pitch p = MeasurePitch(mono, clip->frequency(), expected, 0.25, 1.15);

@@ -38,7 +38,7 @@ TEST(AudioClipTest, Decodes16BitWavSampleForSample) {
     EXPECT_EQ(clip->frequency(), 8000);
     EXPECT_EQ(clip->channels(), 2);
     EXPECT_EQ(clip->frames(), 3u);
-    EXPECT_EQ(clip->samples(), samples);
+    EXPECT_EQ(*clip->Samples(), samples);
 }
 
 TEST(AudioClipTest, WavLengthIsFramesOverFrequency) {
@@ -64,9 +64,9 @@ TEST(AudioClipTest, OtherWavSampleFormatsBecome16Bit) {
     auto u8 = AudioClip::Decode(Wav(8000, 1, 8, {128, 255, 0}), "u8");
     ASSERT_TRUE(u8);
     ASSERT_EQ(u8->frames(), 3u);
-    EXPECT_EQ(u8->samples()[0], 0);
-    EXPECT_NEAR(u8->samples()[1], 127 * 256, 1);
-    EXPECT_EQ(u8->samples()[2], -32768);
+    EXPECT_EQ((*u8->Samples())[0], 0);
+    EXPECT_NEAR((*u8->Samples())[1], 127 * 256, 1);
+    EXPECT_EQ((*u8->Samples())[2], -32768);
     // 32-bit float.
     std::vector<unsigned char> f;
     for (float v : {0.0f, 0.5f, -1.0f}) {
@@ -77,9 +77,9 @@ TEST(AudioClipTest, OtherWavSampleFormatsBecome16Bit) {
     auto f32 = AudioClip::Decode(Wav(16000, 1, 32, f, 3), "f32");
     ASSERT_TRUE(f32);
     ASSERT_EQ(f32->frames(), 3u);
-    EXPECT_EQ(f32->samples()[0], 0);
-    EXPECT_NEAR(f32->samples()[1], 16384, 1);
-    EXPECT_LE(f32->samples()[2], -32767);
+    EXPECT_EQ((*f32->Samples())[0], 0);
+    EXPECT_NEAR((*f32->Samples())[1], 16384, 1);
+    EXPECT_LE((*f32->Samples())[2], -32767);
 }
 
 TEST(AudioClipTest, DecodesOggVorbisWithTheExactLength) {
@@ -90,7 +90,7 @@ TEST(AudioClipTest, DecodesOggVorbisWithTheExactLength) {
     EXPECT_EQ(mono->frames(), 11025u);
     EXPECT_EQ(mono->length(), 0.5f);
     // A sine of amplitude 0.5 has an RMS of 0.354; lossy coding keeps it close.
-    EXPECT_NEAR(Rms(mono->samples(), 1, 0), 0.5 / std::sqrt(2.0), 0.02);
+    EXPECT_NEAR(Rms(*mono->Samples(), 1, 0), 0.5 / std::sqrt(2.0), 0.02);
 
     auto stereo = AudioClip::Decode(StereoOgg(), "stereo");
     ASSERT_TRUE(stereo);
@@ -98,8 +98,8 @@ TEST(AudioClipTest, DecodesOggVorbisWithTheExactLength) {
     EXPECT_EQ(stereo->channels(), 2);
     EXPECT_EQ(stereo->frames(), 12000u);
     EXPECT_EQ(stereo->length(), 0.25f);
-    EXPECT_NEAR(Rms(stereo->samples(), 2, 0), 0.5 / std::sqrt(2.0), 0.02);
-    EXPECT_LT(Rms(stereo->samples(), 2, 1), 0.01);
+    EXPECT_NEAR(Rms(*stereo->Samples(), 2, 0), 0.5 / std::sqrt(2.0), 0.02);
+    EXPECT_LT(Rms(*stereo->Samples(), 2, 1), 0.01);
 }
 
 TEST(AudioClipTest, BadBytesGiveNullAndAnErrorNamingTheClip) {
@@ -134,15 +134,58 @@ TEST(AudioClipTest, BadBytesGiveNullAndAnErrorNamingTheClip) {
         {"wav whose data chunk claims 4 GB", [&] { auto b = wav; b[40] = b[41] = b[42] = b[43] = 0xFF; return b; }(),
          "ends inside its 'data' chunk"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        engine::CapturingSink log;
-        EXPECT_EQ(AudioClip::Decode(c.bytes, "Broken_C5"), nullptr);
-        ASSERT_EQ(log.Messages().size(), 1u);
-        EXPECT_EQ(log.Messages()[0].level, LogLevel::Error);
-        EXPECT_THAT(log.Messages()[0].text, testing::StartsWith("Audio clip 'Broken_C5' cannot be decoded: "));
-        EXPECT_THAT(log.Messages()[0].text, testing::HasSubstr(c.reason));
+    // A compressed clip is refused for the same faults, before anything is decoded.
+    for (const bool compressed : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what + (compressed ? ", compressed" : ""));
+            engine::CapturingSink log;
+            EXPECT_EQ(compressed ? AudioClip::Compressed(c.bytes, "Broken_C5") : AudioClip::Decode(c.bytes, "Broken_C5"), nullptr);
+            ASSERT_EQ(log.Messages().size(), 1u);
+            EXPECT_EQ(log.Messages()[0].level, LogLevel::Error);
+            EXPECT_THAT(log.Messages()[0].text, testing::StartsWith("Audio clip 'Broken_C5' cannot be decoded: "));
+            EXPECT_THAT(log.Messages()[0].text, testing::HasSubstr(c.reason));
+        }
     }
+}
+
+// A compressed clip knows its format and length from the headers, decodes to exactly the
+// samples of an eager decode when asked, keeps them while held or within the budget, and
+// decodes again after that.
+TEST(AudioClipTest, ACompressedClipDecodesWhenItsSamplesAreWanted) {
+    const std::size_t budget = AudioClip::decodedBudget();
+    for (const auto& file : {MonoOgg(), StereoOgg()}) {
+        const auto eager = AudioClip::Decode(file, "eager");
+        const auto lazy = AudioClip::Compressed(file, "lazy");
+        ASSERT_TRUE(eager && lazy);
+        EXPECT_TRUE(lazy->compressed());
+        EXPECT_EQ(lazy->heldBytes(), file.size());
+        EXPECT_EQ(lazy->frequency(), eager->frequency());
+        EXPECT_EQ(lazy->channels(), eager->channels());
+        EXPECT_EQ(lazy->frames(), eager->frames());
+        EXPECT_TRUE(lazy->compressed()) << "nothing above needed the samples";
+
+        AudioClip::SetDecodedBudget(0);
+        {
+            const auto held = lazy->Samples();
+            EXPECT_EQ(*held, *eager->Samples());
+            EXPECT_FALSE(lazy->compressed());
+            EXPECT_EQ(lazy->Samples(), held) << "held samples are not decoded twice";
+            EXPECT_EQ(lazy->heldBytes(), file.size() + held->size() * sizeof(std::int16_t));
+        }
+        EXPECT_TRUE(lazy->compressed()) << "with no budget, nothing keeps them once let go";
+        AudioClip::SetDecodedBudget(1u << 20);
+        lazy->Samples();
+        EXPECT_FALSE(lazy->compressed()) << "kept for the next play";
+        AudioClip::SetDecodedBudget(0);
+        EXPECT_TRUE(lazy->compressed()) << "a smaller budget lets them go";
+        EXPECT_EQ(*lazy->Samples(), *eager->Samples()) << "and they decode again the same";
+    }
+    AudioClip::SetDecodedBudget(budget);
+    // WAV files are decoded at once: there is nothing to save.
+    const auto wav = AudioClip::Compressed(Wav(8000, 1, 16, Bytes16(std::vector<std::int16_t>(80, 3))), "wav");
+    ASSERT_TRUE(wav);
+    EXPECT_FALSE(wav->compressed());
+    EXPECT_EQ(wav->Samples()->size(), 80u);
 }
 
 // A start for the fuzzing to come: every prefix and many random damages of both formats
@@ -157,7 +200,7 @@ TEST(AudioClipTest, EveryPrefixAndRandomDamageIsHandled) {
         for (std::size_t n = 0; n < file.size(); n += 1 + n / 64) {
             auto clip = AudioClip::Decode(std::vector<unsigned char>(file.begin(), file.begin() + static_cast<long>(n)), "cut");
             if (clip) {
-                EXPECT_EQ(clip->samples().size(), clip->frames() * static_cast<std::size_t>(clip->channels()));
+                EXPECT_EQ(clip->Samples()->size(), clip->frames() * static_cast<std::size_t>(clip->channels()));
             }
         }
         for (int round = 0; round < 300; ++round) {

@@ -3,6 +3,8 @@
 // changes take effect in the frame they were made in.
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include "audio_test_support.h"
 #include "engine/audio/audio_source.h"
 
@@ -138,6 +140,33 @@ TEST_F(HeadlessAudioTest, NothingIsKeptWhileCaptureIsOff) {
     const auto mix = audio().TakeMixed();
     ASSERT_EQ(mix.size(), std::size_t{kFrame} * 2);
     EXPECT_NE(At(mix, 1), 0.0f);  // the sound went on, 10 frames in
+}
+
+// A compressed clip decodes only when it is heard, and is heard as the decoded one.
+TEST_F(HeadlessAudioTest, ACompressedClipSoundsAsItsDecodedSamples) {
+    std::ifstream in(FixturesDir() / "sine_440_left_48000.ogg", std::ios::binary);
+    const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto eager = AudioClip::Decode(file, "eager");
+    const auto lazy = AudioClip::Compressed(file, "lazy");
+    ASSERT_TRUE(eager && lazy);
+    audio().SetCapture(false);
+    AudioSource& unheard = MakeSource(lazy);
+    unheard.Play();
+    Frames(2);
+    EXPECT_TRUE(lazy->compressed()) << "nothing listened: nothing decoded";
+    unheard.Stop();
+
+    std::vector<std::vector<float>> heard;
+    for (const auto& clip : {eager, lazy}) {
+        audio().SetCapture(true);
+        MakeSource(clip).Play();
+        Frames(40);
+        heard.push_back(audio().TakeMixed());
+        audio().SetCapture(false);
+        Frames(60);
+    }
+    ASSERT_FALSE(heard[0].empty());
+    EXPECT_EQ(heard[0], heard[1]);
 }
 
 TEST_F(HeadlessAudioTest, TheClockRoundsTheSummedFrameTimes) {

@@ -236,6 +236,56 @@ TEST_F(TurnedImageTest, ChangedTexturePixelsAreUploadedAgain) {
     EXPECT_EQ(offscreen_.renderer().textureCount(), 0u);
 }
 
+// A picture kept as its file is decoded for its upload and its pixels given back after; it is
+// drawn the same, and drawn again without decoding.
+TEST_F(TurnedImageTest, ACompressedPictureIsDecodedForItsUploadOnly) {
+    testing_support::TempDir dir;
+    const std::string file = (dir.path() / "halves.png").string();
+    ASSERT_TRUE(image_->sprite()->texture->SavePng(file));
+    std::ifstream in(file, std::ios::binary);
+    auto texture = Texture::Compressed({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, "halves");
+    ASSERT_NE(texture, nullptr);
+    image_->SetSprite(Sprite::Create(texture));
+    Frames(1);
+    for (int round = 0; round < 2; ++round) {
+        const auto frame = offscreen_.Render(engine());
+        EXPECT_TRUE(Near(At(*frame, {-50, 30}), {255, 0, 0}, 8)) << round;
+        EXPECT_TRUE(Near(At(*frame, {50, 30}), {0, 0, 255}, 8)) << round;
+        EXPECT_TRUE(texture->compressed()) << round;
+    }
+}
+
+// Uploads of compressed pictures not drawn in the last frame stay within the budget, least
+// recently drawn out first; a picture let go is decoded and drawn right when it comes back.
+TEST_F(TurnedImageTest, IdleCompressedPicturesAreHeldWithinTheirBudget) {
+    testing_support::TempDir dir;
+    auto pictureOf = [&](glm::u8vec4 left, const std::string& name) {
+        Texture t(8, 1);
+        for (int x = 0; x < 8; ++x) t.SetPixel(x, 0, x < 4 ? left : glm::u8vec4(0, 0, 255, 255));
+        const std::string file = (dir.path() / (name + ".png")).string();
+        EXPECT_TRUE(t.SavePng(file));
+        std::ifstream in(file, std::ios::binary);
+        return Sprite::Create(Texture::Compressed({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, name));
+    };
+    const auto red = pictureOf({255, 0, 0, 255}, "red"), green = pictureOf({0, 255, 0, 255}, "green"),
+               white = pictureOf({255, 255, 255, 255}, "white");
+    offscreen_.renderer().SetIdlePictureBudget(8 * 4);  // one of these pictures
+    auto draw = [&](const std::shared_ptr<Sprite>& sprite) {
+        image_->SetSprite(sprite);
+        Frames(1);
+        return offscreen_.Render(engine());
+    };
+    draw(red);
+    draw(green);
+    EXPECT_EQ(offscreen_.renderer().textureCount(), 2u) << "red idle, within the budget";
+    draw(white);
+    EXPECT_EQ(offscreen_.renderer().textureCount(), 2u) << "red, the least recently drawn, let go";
+    const auto frame = draw(red);
+    EXPECT_TRUE(Near(At(*frame, {-50, 30}), {255, 0, 0}, 8));
+    EXPECT_TRUE(Near(At(*frame, {50, 30}), {0, 0, 255}, 8));
+    EXPECT_TRUE(red->texture->compressed());
+}
+
 TEST_F(TurnedImageTest, AnOpaquePanelCoversExactlyAndLaterPanelsStillBlend) {
     image_->SetSprite(nullptr);
     image_->SetColor({1, 0, 0, 0.5f});

@@ -107,6 +107,51 @@ TEST(TextureTest, BytesThatAreNotAnImageDecodeToNothing) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "could not be decoded"));
 }
 
+// A compressed texture: its size from the header, its pixels decoded when wanted and again after
+// they were given back; refused for what Decode refuses before decoding; a file whose image data
+// turns out damaged draws transparent at its declared size.
+TEST(TextureTest, ACompressedTextureDecodesWhenItsPixelsAreWanted) {
+    TempDir dir;
+    const std::vector<std::uint8_t> png = PatternPng(dir);
+    const auto texture = Texture::Compressed(png, "lazy");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_TRUE(texture->compressed());
+    EXPECT_EQ(texture->heldBytes(), png.size());
+    const std::uint64_t version = texture->version();
+    EXPECT_EQ(texture->pixels(), Pattern().pixels());
+    EXPECT_FALSE(texture->compressed());
+    texture->ReleasePixels();
+    EXPECT_TRUE(texture->compressed());
+    EXPECT_EQ(texture->version(), version) << "the same image: nothing to upload again";
+    EXPECT_EQ(texture->GetPixel(2, 1), Pattern().GetPixel(2, 1));
+
+    texture->SetPixel(0, 0, {1, 2, 3, 4});  // changed: no longer the file's image
+    EXPECT_FALSE(texture->reloadable());
+    texture->ReleasePixels();
+    EXPECT_EQ(texture->GetPixel(0, 0), glm::u8vec4(1, 2, 3, 4));
+    EXPECT_EQ(texture->GetPixel(2, 1), Pattern().GetPixel(2, 1));
+
+    CapturingSink log;
+    EXPECT_EQ(Texture::Compressed({'h', 'e', 'l', 'l', 'o'}), nullptr);
+    EXPECT_EQ(Texture::Compressed(std::vector<std::uint8_t>(png.begin(), png.begin() + static_cast<long>(png.size() / 2))), nullptr);
+    EXPECT_EQ(Texture::Compressed(HugePngHeader()), nullptr);
+    EXPECT_EQ(log.Messages().size(), 3u);
+
+    std::vector<std::uint8_t> damaged(png.begin(), png.begin() + 33);  // signature and IHDR: 3 × 2
+    AppendChunk(damaged, "IDAT", {1, 2, 3, 4, 5, 6});
+    AppendChunk(damaged, "IEND", {});
+    const auto bad = Texture::Compressed(damaged, "damaged");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->pixels(), std::vector<std::uint8_t>(3 * 2 * 4, 0));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "The image 'damaged' could not be decoded"));
+    const std::size_t logged = log.Messages().size();
+    bad->ReleasePixels();
+    EXPECT_EQ(bad->pixels().size(), 24u);
+    EXPECT_EQ(log.Messages().size(), logged) << "tried and logged once";
+}
+
 TEST(TextureTest, JpegDecodesToItsColours) {
     TempDir dir;
     const std::string file = (dir.path() / "orange.jpg").string();
