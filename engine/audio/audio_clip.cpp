@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "engine/platform/log.h"
+#include "engine/platform/parallel.h"
 #include "engine/platform/resources.h"
 
 namespace engine {
@@ -370,25 +371,28 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::vector<unsigned char>& b
     return Create(std::move(name), d.frequency, d.channels, std::move(d.samples));
 }
 
-std::shared_ptr<AudioClip> AudioClip::Compressed(std::vector<unsigned char> bytes, std::string name) {
-    if (!StartsWith(bytes, "OggS")) return Decode(bytes, std::move(name));
-    std::string bad = CheckOggPages(bytes);
-    std::size_t frames = 0;
-    int frequency = 0, channels = 0;
-    if (bad.empty()) {
-        OggStream stream(bytes);
-        bad = stream.error;
-        frames = stream.frames;
-        frequency = stream.frequency;
-        channels = stream.channels;
+std::shared_ptr<AudioClip> AudioClip::MakeCompressed(std::vector<unsigned char>&& bytes, std::string name,
+                                                     std::string& error) {
+    if (!StartsWith(bytes, "OggS")) {
+        Decoded d = DecodeAny(bytes);
+        error = d.error;
+        return error.empty() ? Create(std::move(name), d.frequency, d.channels, std::move(d.samples)) : nullptr;
     }
-    if (!bad.empty()) {
-        LogUndecodable(name, bad);
-        return nullptr;
-    }
-    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), frequency, channels, frames));
+    error = CheckOggPages(bytes);
+    if (!error.empty()) return nullptr;
+    OggStream stream(bytes);
+    error = stream.error;
+    if (!error.empty()) return nullptr;
+    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), stream.frequency, stream.channels, stream.frames));
     clip->source_ = std::make_unique<Source>();
     clip->source_->file = std::move(bytes);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Compressed(std::vector<unsigned char> bytes, std::string name) {
+    std::string error;
+    auto clip = MakeCompressed(std::move(bytes), name, error);
+    if (!clip) LogUndecodable(name, error);
     return clip;
 }
 
@@ -467,15 +471,25 @@ std::vector<std::shared_ptr<AudioClip>> LoadAudioClips(const Resources& resource
         Log::Warning("No audio clips were found under '" + std::string(folder) + "' in " + resources.root());
         return {};
     }
+    // Checking the files (every page's checksum, the Vorbis headers: ~0.1 ms a note) is most
+    // of the start's work here: spread over a few threads, then logged and kept in listing
+    // order, as if done one by one.
+    std::vector<std::shared_ptr<AudioClip>> made(entries.size());
+    std::vector<std::string> errors(entries.size());
+    ParallelFor(entries.size(), [&](std::size_t i) {
+        // Read the very file listed: its extension as spelled on disk.
+        const std::string& path = entries[i].path;
+        const std::string ext = std::filesystem::path(path).extension().string();
+        if (auto bytes = resources.LoadBytes(std::string_view(path).substr(0, path.size() - ext.size()), {ext}))
+            made[i] = AudioClip::MakeCompressed(std::move(*bytes), entries[i].name, errors[i]);
+    });
     std::vector<std::shared_ptr<AudioClip>> clips;
     clips.reserve(entries.size());
-    for (const ResourceEntry& entry : entries) {
-        // Read the very file listed: its extension as spelled on disk.
-        const std::string& path = entry.path;
-        const std::string ext = std::filesystem::path(path).extension().string();
-        auto bytes = resources.LoadBytes(std::string_view(path).substr(0, path.size() - ext.size()), {ext});
-        if (!bytes) continue;  // unreadable: Resources said so
-        if (auto clip = AudioClip::Compressed(std::move(*bytes), entry.name)) clips.push_back(std::move(clip));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (made[i])
+            clips.push_back(std::move(made[i]));
+        else if (!errors[i].empty())  // else unreadable: Resources said so
+            LogUndecodable(entries[i].name, errors[i]);
     }
     return clips;
 }

@@ -77,6 +77,10 @@ public:
 private:
     struct Source;  // the file of a compressed clip and what was decoded of it
     AudioClip(std::string name, int frequency, int channels, std::size_t frames);
+    /// Compressed without logging: nullptr and `error` set when the bytes fail their checks.
+    static std::shared_ptr<AudioClip> MakeCompressed(std::vector<unsigned char>&& bytes, std::string name,
+                                                     std::string& error);
+    friend std::vector<std::shared_ptr<AudioClip>> LoadAudioClips(const Resources&, std::string_view);
 
     std::string name_;
     int frequency_;

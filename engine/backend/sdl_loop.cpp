@@ -30,6 +30,7 @@ long RunSdlLoop(Engine& engine, SdlPlatform& platform, const SdlLoopOptions& opt
     const double framePeriod = 1.0 / std::max(1, platform.refreshRate());
     Uint64 last = SDL_GetPerformanceCounter();
     bool changedLastFrame = true;
+    int quickFrames = 0;  // frames in a row run without waiting for the display
     long frames = 0;
     while (!engine.quitRequested() && (options.maxFrames < 0 || frames < options.maxFrames)) {
         // A counted run (screenshots, tests) is meant to end: it does not wait for input.
@@ -52,14 +53,23 @@ long RunSdlLoop(Engine& engine, SdlPlatform& platform, const SdlLoopOptions& opt
         const double elapsed = static_cast<double>(frameStart - last) / static_cast<double>(SDL_GetPerformanceFrequency());
         last = frameStart;
         if (options.beforeFrame && !options.beforeFrame(engine)) break;
+        const std::uint64_t scenesBefore = engine.scenesActivated();
         engine.Step(static_cast<float>(std::clamp(elapsed, 0.0, allowed)));
         ++frames;
 
+        // A scene made active in this frame starts its components in the next one: drawing it
+        // now would show it unfilled for a frame. The next frame draws it, at once.
+        const bool sceneJustActivated = engine.scenesActivated() != scenesBefore;
         changedLastFrame = engine.visualChanged();
-        if (changedLastFrame) {
+        const bool presented = changedLastFrame && !sceneJustActivated;
+        if (presented) {
             platform.Present(engine);
             engine.ClearVisualChange();
         }
+        // A frame that drew nothing but left work for the next (a routine's next step, a scene
+        // load, components to start) does not wait for the display, a few frames in a row.
+        quickFrames = !presented && engine.HasPendingFrameWork() ? quickFrames + 1 : 0;
+        if (quickFrames > 0 && quickFrames <= kQuickFrames) continue;
         // Without vsync (software drawing, no redraw this frame) a busy loop would spin: wait out
         // the rest of a display frame.
         const double spent = SecondsSince(frameStart);

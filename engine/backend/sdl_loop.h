@@ -6,7 +6,12 @@
 // visible changed. When nothing is pending (no input, no routine due, no redraw, no work for the
 // next frame) it sleeps in SDL_WaitEventTimeout until the next event or the next routine's wake,
 // so an idle window costs almost nothing. While something changes every frame it runs at the
-// display's rate (vsync, or a paced wait where the renderer has none).
+// display's rate (vsync, or a paced wait where the renderer has none). Frames that draw nothing
+// but leave work for the next one (a scene hand-over: the load requested, held at 90 %,
+// activated; a routine's next step) run back to back, up to kQuickFrames in a row, so a new
+// scene does not wait a display frame per step; work that goes on longer is paced again. The
+// frame that makes a scene active is not drawn: its components start in the next frame, which
+// is drawn at once (the scene is never shown unfilled).
 
 #include <functional>
 
@@ -14,6 +19,9 @@ namespace engine {
 
 class Engine;
 class SdlPlatform;
+
+/// Frames in a row that draw nothing and run without waiting for the display.
+inline constexpr int kQuickFrames = 8;
 
 struct SdlLoopOptions {
     /// Stop after this many frames, run back to back at the display rate; negative: until the

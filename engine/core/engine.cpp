@@ -193,6 +193,7 @@ void Engine::ReplaceScenes(const std::string& name) {
     scenes_.erase(scenes_.begin() + 1, scenes_.end());
     scenes_.push_back(std::make_unique<Scene>(name));
     active_ = scenes_.back().get();
+    ++scenesActivated_;
     MarkVisualChange();
     auto builder = builders_[name];
     BuildScope scope(*this);

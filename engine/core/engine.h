@@ -18,6 +18,7 @@
 // Objects created or destroyed while a step walks its list take effect after the walk: a
 // component created during Update starts next frame; a destroyed one is skipped at once.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -150,6 +151,10 @@ public:
     /// True when the next frame has work regardless of input: a routine waiting for the next
     /// frame, a pending scene load or destruction, or components that have yet to start.
     bool HasPendingFrameWork() const;
+    /// True from a scene load's request until its scene is active.
+    bool sceneLoadInFlight() const { return !pendingLoad_.empty() || pendingAsync_ != nullptr; }
+    /// Scenes loaded so far (it changes in the frame a loaded scene becomes the active one).
+    std::uint64_t scenesActivated() const { return scenesActivated_; }
 
     // Internal, for GameObject / Component / Object ------------------------------------------
     void QueueDestroy(Object& object);
@@ -195,6 +200,7 @@ private:
     Scene* building_ = nullptr;
     std::string pendingLoad_;
     std::shared_ptr<AsyncOperation> pendingAsync_;
+    std::uint64_t scenesActivated_ = 0;
 
     std::vector<Component*> components_;  // creation order; null where destroyed until compacted
     std::vector<Component*> waiting_;     // created inside a build scope, not yet woken

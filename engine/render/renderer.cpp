@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
+#include "engine/platform/parallel.h"
 #include "engine/render/camera.h"
 #include "engine/render/text_raster.h"
 #include "engine/render/texture.h"
@@ -189,7 +190,9 @@ void Renderer::Render(Engine& engine) {
     Frame frame;
     frame.screenHeight = static_cast<float>(engine.screenSize().y);
     std::optional<SDL_Rect> currentClip;
-    for (const DrawItem& item : BuildDrawList()) {
+    const std::vector<DrawItem> items = BuildDrawList();
+    DecodeAhead(items);
+    for (const DrawItem& item : items) {
         if (!item.canvas || !item.graphic) continue;
         frame.canvas = item.canvas;
         frame.matrix = item.matrix;
@@ -218,6 +221,21 @@ void Renderer::Render(Engine& engine) {
     SDL_RenderSetClipRect(target_, nullptr);
     Evict();
     fonts_.EndFrame();
+}
+
+void Renderer::DecodeAhead(const std::vector<DrawItem>& items) {
+    std::vector<const Texture*> waiting;
+    for (const DrawItem& item : items) {
+        const auto* image = dynamic_cast<const Image*>(item.graphic);
+        if (!image || !image->sprite() || (image->color() * image->tint()).a * item.alpha <= 0.0f) continue;
+        const Texture* texture = image->sprite()->texture.get();
+        if (!texture || !texture->compressed()) continue;
+        const auto up = textures_.find(texture);
+        if (up != textures_.end() && !up->second.source.expired() && up->second.version == texture->version()) continue;
+        if (std::find(waiting.begin(), waiting.end(), texture) == waiting.end()) waiting.push_back(texture);
+    }
+    if (waiting.size() < 2) return;  // one picture is decoded where it is uploaded
+    ParallelFor(waiting.size(), [&](std::size_t i) { waiting[i]->pixels(); });
 }
 
 void Renderer::DrawImage(const Frame& frame, const DrawItem& item, const Image& image) {

@@ -97,6 +97,9 @@ private:
 
     void DrawImage(const Frame& frame, const DrawItem& item, const Image& image);
     void DrawText(const Frame& frame, const DrawItem& item, const Text& text);
+    /// Decodes side by side the compressed pictures this frame uploads (a new screen shows a
+    /// dozen of them at once), before they are drawn in order.
+    void DecodeAhead(const std::vector<DrawItem>& items);
     SDL_Texture* Upload(const std::shared_ptr<Texture>& texture);
     const RasterizedText* Rasterized(const TextKey& key);
     void Evict();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/backend/sdl_loop.h"
 #include "engine/backend/sdl_platform.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -166,3 +167,44 @@ TEST_F(SdlPlatformTest, ScreenshotReadsTheWindowBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts its Start, for the loop test below.
+class StartProbe : public Component {
+public:
+    bool started = false;
+
+protected:
+    void Start() override { started = true; }
+};
+
+}  // namespace
+
+// The window loop never draws a scene before its components have started: the frame that
+// makes it active is not drawn, the next one is.
+TEST_F(SdlPlatformTest, TheLoopDrawsANewSceneOnlyOnceItHasStarted) {
+    ASSERT_NE(platform_, nullptr);
+    engine_->RegisterScene("First", [] { GameObject::Create("nothing"); });
+    engine_->RegisterScene("Second", [] { GameObject::Create("probe").AddComponent<StartProbe>(); });
+    int drawn = 0, drawnUnstarted = 0;
+    platform_->renderer().AddWorldRenderer([&](SDL_Renderer*, Engine& e) {
+        ++drawn;
+        if (e.activeScene().name() == "Second") {
+            const StartProbe* probe = e.FindObjectOfType<StartProbe>();
+            if (!probe || !probe->started) ++drawnUnstarted;
+        }
+    });
+    engine_->LoadScene("First");
+    long frame = 0;
+    SdlLoopOptions options;
+    options.maxFrames = 12;
+    options.beforeFrame = [&](Engine& e) {
+        if (++frame == 4) e.LoadScene("Second");
+        return true;
+    };
+    EXPECT_EQ(RunSdlLoop(*engine_, *platform_, options), 12);
+    EXPECT_EQ(engine_->activeScene().name(), "Second");
+    EXPECT_GE(drawn, 2) << "both scenes were drawn";
+    EXPECT_EQ(drawnUnstarted, 0);
+}
