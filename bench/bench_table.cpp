@@ -109,8 +109,8 @@ void Goals() {
         Row(std::string("memory, peak resident, everything shown and played, ") +
                 (window ? "window, default renderer" : "headless, software renderer") + " (at the first frame " +
                 Number(Value(b, "start_MB"), "MB", 0) + "; libraries " + Number(Value(b, "file_MB"), "MB", 0) +
-                "; decoded clips " + Number(Value(b, "clips_MB"), "MB", 0) + ", pictures " +
-                Number(Value(b, "pictures_MB"), "MB", 0) + ")",
+                "; held by the clips " + Number(Value(b, "clips_MB"), "MB", 1) + ", by the fingering pictures " +
+                Number(Value(b, "pictures_MB"), "MB", 1) + ")",
             Number(all, "MB"), "< 60 MB", Below(all, 60));
     }
     for (const char* measure : {"CatalogueLoad", "MainSceneStart", "KeyboardRegeneration"}) {

@@ -7,7 +7,8 @@
 //   start_MB      VmHWM when the main scene's first frame is drawn
 //   all_MB        VmHWM after everything was shown and played (the figure of the goal)
 //   anon_MB / file_MB   the resident memory then: the process's own / mapped files (libraries)
-//   clips_MB / pictures_MB   the decoded clips and fingering pictures the application keeps
+//   clips_MB / pictures_MB   what the clips and fingering pictures hold: their files, and the
+//                            samples or pixels decoded from them still held
 #include <benchmark/benchmark.h>
 
 #include <cstring>
