@@ -1,7 +1,7 @@
 // Sound files: bytes that are no OGG Vorbis or WAV, or are damaged, give no clip; a clip made
 // has one or two channels, a supported rate, whole frames and at most the longest length. The
-// same bytes as a compressed clip: its samples, decoded later, are exactly the frames its
-// headers promised (or none, for audio found damaged then).
+// same bytes as a compressed clip: its samples, decoded later, are whole frames and never more
+// than its headers promised (none, for audio found damaged then).
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -18,7 +18,8 @@ int FuzzAudioClipDecode(const std::uint8_t* data, std::size_t size) {
         FuzzCheck(clip->length() <= engine::AudioClip::kMaxSeconds, "a clip beyond the longest length was made");
         const auto samples = clip->Samples();
         const std::size_t promised = clip->frames() * static_cast<std::size_t>(clip->channels());
-        FuzzCheck(samples->size() == promised || (compressed && samples->empty()), "a clip's samples are not its frames");
+        FuzzCheck(samples->size() % static_cast<std::size_t>(clip->channels()) == 0, "a clip ends inside a frame");
+        FuzzCheck(compressed ? samples->size() <= promised : samples->size() == promised, "a clip's samples are not its frames");
     }
     return 0;
 }

@@ -167,7 +167,10 @@ public:
     void Read(Decoded& d) {
         d.frequency = frequency;
         d.channels = channels;
-        d.samples.reserve(frames * static_cast<std::size_t>(channels));
+        // What the headers promise, but no more than a minute ahead: a few bytes of a crafted
+        // last page must not reserve the longest clip's worth.
+        const std::size_t minute = static_cast<std::size_t>(frequency) * 60;
+        d.samples.reserve(std::min(frames, minute) * static_cast<std::size_t>(channels));
         const std::size_t limit = MaxSamples(frequency, channels);
         constexpr int kBigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
         char buffer[16384];
@@ -427,8 +430,11 @@ std::shared_ptr<const AudioClip::Samples16> AudioClip::Samples(bool keepForRepla
             LogUndecodable(name_, d.error);
             return NoSamples();
         }
-        // The clip promised frames() from the headers; the samples keep that promise.
-        d.samples.resize(frames_ * static_cast<std::size_t>(channels_), 0);
+        // Never more than the headers promised (frames() is what players schedule by); fewer,
+        // when a file ends before its last page's position says, are played as they are.
+        if (const std::size_t promised = frames_ * static_cast<std::size_t>(channels_); d.samples.size() > promised)
+            d.samples.resize(promised);
+        d.samples.shrink_to_fit();
         samples = std::make_shared<const Samples16>(std::move(d.samples));
         source_->decoded = samples;
     }

@@ -56,7 +56,8 @@ public:
     /// Seconds: frames / frequency.
     float length() const { return static_cast<float>(static_cast<double>(frames()) / frequency_); }
     /// The samples, frames() × channels() of them; a compressed clip decodes them now unless
-    /// they are still held. Empty when the file's audio turned out damaged (logged once).
+    /// they are still held (never more than its headers promised; fewer if its audio ends
+    /// early). Empty when the file's audio turned out damaged (logged once).
     /// `keepForReplay` false: a caller that makes its own copy (a device converting the clip)
     /// does not want them kept among the recently decoded.
     std::shared_ptr<const Samples16> Samples(bool keepForReplay = true) const;

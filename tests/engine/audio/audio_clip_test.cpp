@@ -148,6 +148,29 @@ TEST(AudioClipTest, BadBytesGiveNullAndAnErrorNamingTheClip) {
     }
 }
 
+// The file with its last page claiming `granule` as the stream's length, its checksum made
+// right again: a promise the audio does not keep.
+std::vector<unsigned char> WithLastGranule(std::vector<unsigned char> b, std::uint64_t granule) {
+    std::size_t last = 0;
+    for (std::size_t p = 0; p + 27 <= b.size();) {
+        last = p;
+        std::size_t length = 27 + b[p + 26];
+        for (std::size_t i = 0; i < b[p + 26]; ++i) length += b[p + 27 + i];
+        p += length;
+    }
+    for (int i = 0; i < 8; ++i) b[last + 6 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(granule >> (8 * i));
+    std::size_t length = 27 + b[last + 26];
+    for (std::size_t i = 0; i < b[last + 26]; ++i) length += b[last + 27 + i];
+    for (int i = 0; i < 4; ++i) b[last + 22 + static_cast<std::size_t>(i)] = 0;
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        crc ^= static_cast<std::uint32_t>(b[last + i]) << 24;
+        for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) b[last + 22 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(crc >> (8 * i));
+    return b;
+}
+
 // A compressed clip knows its format and length from the headers, decodes to exactly the
 // samples of an eager decode when asked, keeps them while held or within the budget, and
 // decodes again after that.
@@ -181,6 +204,12 @@ TEST(AudioClipTest, ACompressedClipDecodesWhenItsSamplesAreWanted) {
         EXPECT_EQ(*lazy->Samples(), *eager->Samples()) << "and they decode again the same";
     }
     AudioClip::SetDecodedBudget(budget);
+    // A last page claiming ten minutes promises no ten minutes: the length is what the audio
+    // holds, and the samples keep to it.
+    const auto claims = AudioClip::Compressed(WithLastGranule(MonoOgg(), 600 * 22050), "claims");
+    ASSERT_TRUE(claims);
+    EXPECT_LT(claims->length(), 1.0f);
+    EXPECT_EQ(claims->Samples()->size(), claims->frames());
     // WAV files are decoded at once: there is nothing to save.
     const auto wav = AudioClip::Compressed(Wav(8000, 1, 16, Bytes16(std::vector<std::int16_t>(80, 3))), "wav");
     ASSERT_TRUE(wav);
