@@ -36,6 +36,8 @@ std::size_t MaxSamples(int frequency, int channels) {
     return static_cast<std::size_t>(AudioClip::kMaxSeconds * frequency) * static_cast<std::size_t>(channels);
 }
 
+std::string TooLong() { return "it is longer than " + std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " seconds"; }
+
 std::string CheckFormat(long frequency, int channels) {
     if (channels < 1 || channels > 2) return "it has " + std::to_string(channels) + " channels (only 1 or 2 are supported)";
     if (frequency < 1 || frequency > 192000) return "its sample rate " + std::to_string(frequency) + " Hz is not supported";
@@ -154,7 +156,7 @@ public:
         const ogg_int64_t total = ov_pcm_total(&file_, -1);
         if (total < 0) error = "its length cannot be read (" + VorbisError(static_cast<int>(total)) + ")";
         else if (static_cast<std::uint64_t>(total) * static_cast<std::uint64_t>(channels) > MaxSamples(frequency, channels))
-            error = "it is longer than " + std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " seconds";
+            error = TooLong();
         else frames = static_cast<std::size_t>(total);
     }
     ~OggStream() {
@@ -189,7 +191,7 @@ public:
             }
             const std::size_t n = static_cast<std::size_t>(got) / sizeof(std::int16_t);
             if (d.samples.size() + n > limit) {
-                d.error = "it is longer than " + std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " seconds";
+                d.error = TooLong();
                 return;
             }
             const std::size_t at = d.samples.size();
@@ -266,7 +268,7 @@ Decoded DecodeWav(const std::vector<unsigned char>& bytes) {
     const int inFrame = static_cast<int>(SDL_AUDIO_BITSIZE(wavFormat.format) / 8) * wavFormat.channels;
     const std::size_t frames = length / static_cast<Uint32>(inFrame);
     if (frames * static_cast<std::size_t>(d.channels) > MaxSamples(d.frequency, d.channels))
-        return Fail("it is longer than " + std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " seconds");
+        return Fail(TooLong());
 
     if (frames == 0) return d;
     SDL_AudioCVT cvt;

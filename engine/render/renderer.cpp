@@ -452,21 +452,22 @@ SDL_Texture* Renderer::TakeSpare(int width, int height) {
 }
 
 void Renderer::EvictIdlePictures() {
-    // Uploads of compressed pictures not drawn in the frame just drawn, least recently drawn first.
-    std::vector<std::map<const Texture*, UploadedTexture>::iterator> idle;
+    // Uploads of compressed pictures not drawn in the frame just drawn, with their sizes, least
+    // recently drawn first.
+    std::vector<std::pair<std::map<const Texture*, UploadedTexture>::iterator, std::size_t>> idle;
     std::size_t bytes = 0;
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         const auto source = it->second.source.lock();
         if (!source || !source->reloadable() || !it->second.texture || it->second.lastUsed >= frame_) continue;
-        idle.push_back(it);
-        bytes += static_cast<std::size_t>(source->width()) * static_cast<std::size_t>(source->height()) * 4;
+        const std::size_t size = static_cast<std::size_t>(source->width()) * static_cast<std::size_t>(source->height()) * 4;
+        idle.emplace_back(it, size);
+        bytes += size;
     }
     if (bytes <= idlePictureBudget_) return;
-    std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
-    for (auto it : idle) {
+    std::sort(idle.begin(), idle.end(), [](auto& a, auto& b) { return a.first->second.lastUsed < b.first->second.lastUsed; });
+    for (auto& [it, size] : idle) {
         if (bytes <= idlePictureBudget_) break;
-        const auto source = it->second.source.lock();
-        bytes -= static_cast<std::size_t>(source->width()) * static_cast<std::size_t>(source->height()) * 4;
+        bytes -= size;
         Retire(it->second.texture);
         textures_.erase(it);
     }

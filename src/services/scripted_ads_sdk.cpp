@@ -3,7 +3,7 @@
 #include <algorithm>
 
 ScriptedAdsSdk::Banner::Banner(ScriptedAdsSdk& sdk, int number, std::string adUnitId, AdSize size, AdPosition position)
-    : BannerView(std::move(adUnitId), size, position), sdk_(sdk), number_(number) {
+    : Fires(std::move(adUnitId), size, position), sdk_(sdk), number_(number) {
     sdk_.banners_.push_back(this);
 }
 
@@ -22,7 +22,7 @@ void ScriptedAdsSdk::Banner::DoHide() { Record("hide"); }
 void ScriptedAdsSdk::Banner::DoDestroy() { Record("destroy"); }
 
 ScriptedAdsSdk::Interstitial::Interstitial(ScriptedAdsSdk& sdk, int number, std::string adUnitId)
-    : InterstitialAd(std::move(adUnitId)), sdk_(sdk), number_(number) {
+    : Fires(std::move(adUnitId)), sdk_(sdk), number_(number) {
     sdk_.interstitials_.push_back(this);
 }
 

@@ -21,7 +21,21 @@
 
 class ScriptedAdsSdk : public AdsSdk {
 public:
-    class Banner : public BannerView {
+    /// The events every scripted advert sends by hand (its loaded event is its own: it sets the
+    /// loaded state where there is one).
+    template <class Ad>
+    class Fires : public Ad {
+    public:
+        void FireFailedToLoad(const std::string& why = "no fill") { this->onAdFailedToLoad.Invoke(why); }
+        void FireOpening() { this->onAdOpening.Invoke(); }
+        void FireClosed() { this->onAdClosed.Invoke(); }
+        void FireLeavingApplication() { this->onAdLeavingApplication.Invoke(); }
+
+    protected:
+        using Ad::Ad;
+    };
+
+    class Banner : public Fires<BannerView> {
     public:
         Banner(ScriptedAdsSdk& sdk, int number, std::string adUnitId, AdSize size, AdPosition position);
         ~Banner() override;
@@ -30,10 +44,6 @@ public:
         std::vector<AdRequest> requests;
 
         void FireLoaded() { onAdLoaded.Invoke(); }
-        void FireFailedToLoad(const std::string& why = "no fill") { onAdFailedToLoad.Invoke(why); }
-        void FireOpening() { onAdOpening.Invoke(); }
-        void FireClosed() { onAdClosed.Invoke(); }
-        void FireLeavingApplication() { onAdLeavingApplication.Invoke(); }
 
     protected:
         void DoLoadAd(const AdRequest& request) override;
@@ -47,7 +57,7 @@ public:
         int number_;
     };
 
-    class Interstitial : public InterstitialAd {
+    class Interstitial : public Fires<InterstitialAd> {
     public:
         Interstitial(ScriptedAdsSdk& sdk, int number, std::string adUnitId);
         ~Interstitial() override;
@@ -57,10 +67,6 @@ public:
             loaded_ = true;
             onAdLoaded.Invoke();
         }
-        void FireFailedToLoad(const std::string& why = "no fill") { onAdFailedToLoad.Invoke(why); }
-        void FireOpening() { onAdOpening.Invoke(); }
-        void FireClosed() { onAdClosed.Invoke(); }
-        void FireLeavingApplication() { onAdLeavingApplication.Invoke(); }
 
     protected:
         void DoLoadAd(const AdRequest& request) override;
@@ -75,7 +81,7 @@ public:
         bool loaded_ = false;
     };
 
-    class RewardedVideo : public RewardBasedVideoAd {
+    class RewardedVideo : public Fires<RewardBasedVideoAd> {
     public:
         explicit RewardedVideo(ScriptedAdsSdk& sdk) : sdk_(sdk) {}
         void LoadAd(const AdRequest& request, const std::string& adUnitId) override;
@@ -88,12 +94,8 @@ public:
             loaded_ = true;
             onAdLoaded.Invoke();
         }
-        void FireFailedToLoad(const std::string& why = "no fill") { onAdFailedToLoad.Invoke(why); }
-        void FireOpening() { onAdOpening.Invoke(); }
         void FireStarted() { onAdStarted.Invoke(); }
-        void FireClosed() { onAdClosed.Invoke(); }
         void FireRewarded(Reward reward = {"coins", 1}) { onAdRewarded.Invoke(reward); }
-        void FireLeavingApplication() { onAdLeavingApplication.Invoke(); }
 
     private:
         ScriptedAdsSdk& sdk_;

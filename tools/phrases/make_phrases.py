@@ -49,7 +49,7 @@ LANGUAGES = {
     "Chinese": {
         "code": "zh",
         "instrument": lambda en: en.replace("Tin whistle in", "爱尔兰哨笛").replace("Low whistle in", "低音哨笛")
-            .replace("Wooden flute in", "木长笛").replace("B♭", "降B调").replace("E♭", "降E调") + "",
+            .replace("Wooden flute in", "木长笛").replace("B♭", "降B调").replace("E♭", "降E调"),
         "phrases": {
             "Variant": "指法 ", "English": "英文音名 (D5, C#5)", "Solfege": "唱名 (Re, Do#)",
             "German": "德式音名 (D, Cis, H)", "ABC": "ABC 记谱", "Jianpu": "简谱",

@@ -17,11 +17,13 @@ import argparse
 import json
 import math
 import os
-import re
 import struct
 import sys
 import zlib
 from concurrent.futures import ProcessPoolExecutor
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "catalogue"))
+from catalogue_json import CatalogueError, is_plain_file_name, read_flutes  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DEFAULT_CATALOGUE = os.path.join(ROOT, "resources", "Json", "flutes_settings.json")
@@ -70,10 +72,6 @@ MARKER = (18, 52, 168)
 WHITE = (255, 255, 255)
 
 
-class CatalogueError(Exception):
-    """The catalogue cannot be drawn; the message names the file and the fault."""
-
-
 # ---- holes strings ---------------------------------------------------------------------------
 
 def parse_holes(text):
@@ -98,26 +96,10 @@ def parse_holes(text):
     return closed, half - closed
 
 
-# A photo name becomes a file name inside the photos folder and nothing else.
-_UNSAFE_NAME = re.compile(r'[/\\\x00]')
-
-
 def load_pictures(path):
     """Reads the catalogue and returns {photoName: holes string} in first-use order."""
-    try:
-        with open(path, encoding="utf-8") as f:
-            document = json.load(f)
-    except OSError as error:
-        raise CatalogueError(f"{path}: cannot be read: {error.strerror}") from error
-    except json.JSONDecodeError as error:
-        raise CatalogueError(f"{path}: not valid JSON: {error}") from error
-    if not isinstance(document, list):
-        raise CatalogueError(f"{path}: the document is not a JSON array of flutes")
-
     pictures, first_use = {}, {}
-    for fi, flute in enumerate(document):
-        if not isinstance(flute, dict):
-            raise CatalogueError(f"{path}: flute {fi} is not an object")
+    for fi, flute in read_flutes(path):
         flute_name = flute.get("fluteName")
         for ni, note in enumerate(flute.get("notesList") or []):
             if not isinstance(note, dict):
@@ -130,8 +112,7 @@ def load_pictures(path):
                 name, holes = variant.get("photoName"), variant.get("holesIndexes")
                 if holes is None:
                     holes = ""
-                if not isinstance(name, str) or not name or _UNSAFE_NAME.search(name) \
-                        or name in (".", ".."):
+                if not is_plain_file_name(name):
                     raise CatalogueError(f"{where}: photoName {name!r} is not a plain file name")
                 if not isinstance(holes, str):
                     raise CatalogueError(f"{where}: holesIndexes {holes!r} is not a text")

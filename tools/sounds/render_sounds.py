@@ -27,6 +27,9 @@ from array import array
 from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass, field
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "catalogue"))
+from catalogue_json import CatalogueError, is_plain_file_name, read_flutes  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DEFAULT_CATALOGUE = os.path.join(ROOT, "resources", "Json", "flutes_settings.json")
 DEFAULT_SOUNDS = os.path.join(ROOT, "resources", "Sounds")
@@ -72,10 +75,6 @@ def programme_for(flute_name, full_name):
     return PICCOLO
 
 
-class CatalogueError(Exception):
-    """The catalogue cannot be rendered; the message names the file and the fault."""
-
-
 @dataclass
 class Clip:
     name: str
@@ -84,28 +83,12 @@ class Clip:
     users: list = field(default_factory=list)     # "flute/note" texts, for messages
 
 
-# A clip name becomes a file name inside the sounds folder and nothing else.
-_UNSAFE_NAME = re.compile(r'[/\\\x00]')
-
-
 def load_clips(path, warn=None):
     """Reads the catalogue and returns its distinct clips in first-use order."""
     warn = warn or (lambda message: print(f"warning: {message}", file=sys.stderr))
-    try:
-        with open(path, encoding="utf-8") as f:
-            document = json.load(f)
-    except OSError as error:
-        raise CatalogueError(f"{path}: cannot be read: {error.strerror}") from error
-    except json.JSONDecodeError as error:
-        raise CatalogueError(f"{path}: not valid JSON: {error}") from error
-    if not isinstance(document, list):
-        raise CatalogueError(f"{path}: the document is not a JSON array of flutes")
-
     clips = {}
     by_lower = {}
-    for fi, flute in enumerate(document):
-        if not isinstance(flute, dict):
-            raise CatalogueError(f"{path}: flute {fi} is not an object")
+    for fi, flute in read_flutes(path):
         flute_name = flute.get("fluteName") or ""
         full_name = flute.get("fullName") or ""
         programme = programme_for(flute_name, full_name)
@@ -121,7 +104,7 @@ def load_clips(path, warn=None):
             if name is None or name == "":
                 warn(f"{where}: no audioClipName, no sound rendered")
                 continue
-            if not isinstance(name, str) or _UNSAFE_NAME.search(name) or name in (".", ".."):
+            if not is_plain_file_name(name):
                 raise CatalogueError(f"{where}: audioClipName {name!r} is not a plain file name")
             midi_text = note.get("midiNumber")
             if not isinstance(midi_text, str) or not midi_text.isascii() or not midi_text.isdigit():

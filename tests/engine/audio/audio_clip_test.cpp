@@ -151,16 +151,13 @@ TEST(AudioClipTest, BadBytesGiveNullAndAnErrorNamingTheClip) {
 // The file with its last page claiming `granule` as the stream's length, its checksum made
 // right again: a promise the audio does not keep.
 std::vector<unsigned char> WithLastGranule(std::vector<unsigned char> b, std::uint64_t granule) {
-    std::size_t last = 0;
-    for (std::size_t p = 0; p + 27 <= b.size();) {
+    std::size_t last = 0, length = 0;  // the last page: where it starts, its bytes
+    for (std::size_t p = 0; p + 27 <= b.size(); p += length) {
         last = p;
-        std::size_t length = 27 + b[p + 26];
+        length = 27 + b[p + 26];
         for (std::size_t i = 0; i < b[p + 26]; ++i) length += b[p + 27 + i];
-        p += length;
     }
     for (int i = 0; i < 8; ++i) b[last + 6 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(granule >> (8 * i));
-    std::size_t length = 27 + b[last + 26];
-    for (std::size_t i = 0; i < b[last + 26]; ++i) length += b[last + 27 + i];
     for (int i = 0; i < 4; ++i) b[last + 22 + static_cast<std::size_t>(i)] = 0;
     std::uint32_t crc = 0;
     for (std::size_t i = 0; i < length; ++i) {
