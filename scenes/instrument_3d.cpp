@@ -514,7 +514,7 @@ void Build3dEdition(GameObject& canvas, OutputController& output, const Edition3
     if (parts.aligner) parts.aligner->textPositionCamera3D = label.GetComponent<RectTransform>();
 
     auto& hands = ui::Button(host, "Btn3Dmode", {0.5f, 0.5f}, {220, 90}, {-410, kViewBottomRowY}, ui::kTeal);
-    ui::Label(hands.gameObject(), "Label", {200, 80}, {0, 0}, "3D", 46, ui::kWhite, TextAnchor::MiddleCenter, true);
+    ui::PhraseLabel(hands.gameObject(), "Label", {200, 80}, {0, 0}, "3D", 46, ui::kWhite, TextAnchor::MiddleCenter, true);
 
     auto& holder = GameObject::Create("Camera3D");
     auto& camera = holder.AddComponent<Camera>();

@@ -141,6 +141,11 @@ bool Localization::HasPhrase(const std::string& key) const {
     return l && l->phrases.count(key) != 0;
 }
 
+std::string Localization::languageCode() const {
+    const Language* l = Current();
+    return l ? l->code : std::string();
+}
+
 std::vector<std::string> Localization::languageNames() const {
     std::vector<std::string> out;
     for (auto& l : languages_) out.push_back(l.name);

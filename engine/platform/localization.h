@@ -5,7 +5,7 @@
 //   Text(key)          the current language's text; English's when the current language lacks
 //                      the phrase (logged once per language and key); the empty text when no
 //                      language has it
-//   languageName()     the current language's name ("English", "Chinese")
+//   languageName()     the current language's name ("English", "Chinese"); languageCode() its code
 //   ReadPhraseFile     one phrase file's text -> its language (what Load does with each file)
 //   ChooseLanguage     the command line's choice, else the stored setting "language", else the
 //                      system's preferred languages (by code), else English
@@ -30,8 +30,8 @@ public:
     struct Language {
         std::string name;
         std::string code;
-        std::string file;  ///< where it was read from ("" for a language added in code)
         std::map<std::string, std::string> phrases;
+        std::string file;  ///< where it was read from ("" for a language added in code)
     };
 
     void Load(const Resources& resources);
@@ -51,6 +51,8 @@ public:
     /// The keys of English that language `name` lacks, in key order (empty when it is unknown).
     std::vector<std::string> MissingPhrases(const std::string& name) const;
     const std::string& languageName() const { return current_; }
+    /// The current language's code ("fr"); "" when it has none.
+    std::string languageCode() const;
     std::vector<std::string> languageNames() const;
 
     static inline const std::string fallbackLanguage = "English";
