@@ -461,10 +461,12 @@ void BuildPanoramaButton(GameObject& root) {
     auto& hit = root.AddComponent<engine::Image>();
     hit.SetColor({1, 1, 1, 0});
     auto& button = root.AddComponent<engine::Button>();
-    auto& chip = ui::Panel(root, "Chip", {0.5f, 0.5f}, {220, 90}, {410, kViewBottomRowY}, ui::kTealLight);
+    // Wide enough for the translated "Free" on two lines.
+    auto& chip = ui::Panel(root, "Chip", {0.5f, 0.5f}, {300, 90}, {370, kViewBottomRowY}, ui::kTealLight);
     button.targetGraphic = &chip;
-    ui::Icon(chip.gameObject(), "Flip", 56, {-58, 0});
-    ui::Label(chip.gameObject(), "TextPositionCamera3DAlt", {120, 80}, {36, 0}, "", 44, ui::kWhite, TextAnchor::MiddleCenter, true);
+    ui::Icon(chip.gameObject(), "Flip", 56, {-106, 0});
+    ui::Label(chip.gameObject(), "TextPositionCamera3DAlt", {200, 84}, {32, 0}, "", 44, ui::kWhite, TextAnchor::MiddleCenter, true)
+        .wrap = true;
 }
 
 // Camera stations ---------------------------------------------------------------------------------

@@ -48,6 +48,11 @@ public:
     std::string Text(const std::string& key) const;
     /// Whether the current language itself has the phrase (no English fallback).
     bool HasPhrase(const std::string& key) const;
+    /// The phrases of language `name`; nullptr when it is unknown.
+    const std::map<std::string, std::string>* Phrases(const std::string& name) const {
+        const Language* l = Find(name);
+        return l ? &l->phrases : nullptr;
+    }
     /// The keys of English that language `name` lacks, in key order (empty when it is unknown).
     std::vector<std::string> MissingPhrases(const std::string& name) const;
     const std::string& languageName() const { return current_; }
