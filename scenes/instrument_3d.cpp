@@ -510,8 +510,9 @@ void Build3dEdition(GameObject& canvas, OutputController& output, const Edition3
 
     auto& view = ui::Rect(host, "View3D", {0.5f, 0.5f}, {kView3dWidth, kView3dHeight}, {0, kView3dCentreY});
     // The station label (the display shows it in the 3D edition); it must exist before the stations.
-    auto& label = ui::Label(host, "TextPositionCamera3D", {220, 64}, {0, 0}, "", 50, ui::kTeal, TextAnchor::MiddleRight, true);
-    label.GetComponent<RectTransform>()->Place({1, 1}, {220, 64}, {-40, -318});
+    // Wide enough for the translated "Free" at a readable size; the band beside it is empty.
+    auto& label = ui::Label(host, "TextPositionCamera3D", {420, 64}, {0, 0}, "", 50, ui::kTeal, TextAnchor::MiddleRight, true);
+    label.GetComponent<RectTransform>()->Place({1, 1}, {420, 64}, {-40, -318});
     output.textPositionCamera3D = &label.gameObject();
     if (parts.aligner) parts.aligner->textPositionCamera3D = label.GetComponent<RectTransform>();
 

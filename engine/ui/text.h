@@ -41,9 +41,9 @@ private:
     float fontSize_ = 40;
 };
 
-/// The largest size from `size` down to `minimum` (both in pixels) whose drawn block,
-/// `measure(size)` in pixels, fits `box`; `minimum` when none does, `size` when it fits or
-/// `minimum` is not below it.
+/// A size from `size` down to `minimum` (both in pixels) whose drawn block, `measure(size)` in
+/// pixels, fits `box`: each try shrinks by the block's overflow (at least a pixel), at most
+/// eight tries; `minimum` when none fits, `size` when it fits or `minimum` is not below it.
 int FitTextSize(int size, int minimum, glm::vec2 box, const std::function<glm::ivec2(int)>& measure);
 
 }  // namespace engine

@@ -58,8 +58,8 @@ LESSONS = {
         "figures": {1: [("D", "0_1_2_3_4_5", None), ("E", "0_1_2_3_4", None), ("F#", "0_1_2_3", None),
                         ("G", "0_1_2", None), ("A", "0_1", None), ("B", "0", None), ("C#", "open", None),
                         ("d", "1_2_3_4_5", None)]},
-        "tunes": {1: "D E F# G A B C# d", 2: "F# F# G A | A G F# E | D D E F# | F#3 E E2 | "
-                                          "F# F# G A | A G F# E | D D E F# | E3 D D2"}},
+        "tunes": {1: "D E F# G A B C# d", 2: "F# F# G A | A G F# E | D D E F# | F# E E2 | "
+                                          "F# F# G A | A G F# E | D D E F# | E D D2"}},
     4: {"parts": 4,
         "figures": {1: [("F", "0_1_2_3_4h", "half"), ("D#", "0_1_2_3_4_5h", "half")],
                     2: [("G#", "0_1_2h", "half"), ("G#", "0_1_3_4", "cross")],
@@ -75,7 +75,7 @@ LESSONS = {
     6: {"parts": 5,
         "figures": {1: [("G", "0_1_2", None), ("A", "0_1", "cut"), ("G", "0_1_2", None),
                         ("F#", "0_1_2_3", "tap"), ("G", "0_1_2", None)]},
-        "tunes": {4: "D E F# A ~G2 F# E | D E F# A B A F# E | D E F# A ~G2 F# G | A F# E F# D2 D2"}},
+        "tunes": {4: "D E F# A ~G3 E | D E F# A B A F# E | D E F# A ~G3 B | A F# E F# D2 D2"}},
 }
 LABELS = ("lazy", "half", "cross", "cut", "tap")
 

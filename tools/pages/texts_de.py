@@ -193,7 +193,7 @@ LESSONS = {
              "Finger in drei oder vier geteilt."),
             ("Ein Roll auf A", "Auf A mit Loch 1 cutten und mit Loch 3 tappen. Üben Sie Rolls auf G und A im "
              "Wechsel, bis Ihre Finger sie ohne Nachdenken finden."),
-            ("Ein Übungs-Reel", "Dieses kurze Reel wurde für diese Lektion geschrieben. Das ~ bezeichnet einen "
+            ("Ein Übungs-Reel", "Dieses kurze Reel wurde für diese Lektion geschrieben. Das ~ über drei Achteln (die kleine 3) bezeichnet einen "
              "langen Roll, die kleine 2 einen Ton von zwei Achteln. Spielen Sie es zuerst langsam, mit ruhigem "
              "Schlag."),
         ]},

@@ -181,7 +181,7 @@ LESSONS = {
              "finger."),
             ("A roll on A", "On A, cut with hole 1 and tap with hole 3. Practise G and A rolls in turn until your "
              "fingers find them without thinking."),
-            ("A practice reel", "This short reel was written for this lesson. The ~ marks a long roll, the small 2 "
+            ("A practice reel", "This short reel was written for this lesson. The ~ marks a long roll over three eighths (the small 3), the small 2 "
              "a note held for two eighths. Play it slowly at first, with a steady beat."),
         ]},
 }

@@ -190,7 +190,7 @@ LESSONS = {
              "distinto."),
             ("Un roll sobre la", "Sobre la, haga el cut con el agujero 1 y el tap con el agujero 3. Practique rolls "
              "sobre sol y sobre la alternándolos hasta que los dedos los encuentren sin pensar."),
-            ("Un reel de práctica", "Este reel breve se escribió para esta lección. El ~ marca un roll largo, el 2 "
+            ("Un reel de práctica", "Este reel breve se escribió para esta lección. El ~ marca un roll largo de tres corcheas (el 3 pequeño), el 2 "
              "pequeño una nota de dos corcheas. Tóquelo primero despacio, con un pulso constante."),
         ]},
 }

@@ -194,7 +194,7 @@ LESSONS = {
              "cuts, chacun d'un doigt différent."),
             ("Un roll sur la", "Sur la, faites le cut avec le trou 1 et le tap avec le trou 3. Travaillez les rolls "
              "sur sol et sur la tour à tour jusqu'à ce que vos doigts les trouvent sans y penser."),
-            ("Un reel d'exercice", "Ce court reel a été écrit pour cette leçon. Le ~ marque un roll long, le petit "
+            ("Un reel d'exercice", "Ce court reel a été écrit pour cette leçon. Le ~ marque un roll long sur trois croches (le petit 3), le petit "
              "2 une note tenue deux croches. Jouez-le d'abord lentement, avec une pulsation régulière."),
         ]},
 }
