@@ -32,14 +32,10 @@ using testing_support::EngineTest;
 
 const char* const kLanguages[] = {"English", "German", "French", "Spanish", "Russian", "Chinese"};
 
-TEST(PhraseFilesTest, EveryLanguageHasEveryPhraseOfEnglish) {
-    testing_support::TempDir data;
-    HeadlessPlatform platform(data.str());
-    EngineConfig config;
-    config.dataDir = data.str();
-    config.platform = &platform;
-    Engine e(config);
-    const Localization& words = e.localization();
+class PhraseFilesTest : public EngineTest {};
+
+TEST_F(PhraseFilesTest, EveryLanguageHasEveryPhraseOfEnglish) {
+    const Localization& words = engine().localization();
     EXPECT_THAT(words.languageNames(), ::testing::UnorderedElementsAreArray(kLanguages));
     ASSERT_NE(words.Phrases("English"), nullptr);
     EXPECT_GT(words.Phrases("English")->size(), 40u);
