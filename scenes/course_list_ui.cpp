@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/platform/log.h"
 #include "scene/scrolable_list.h"
 #include "scenes/ui_kit.h"
 #include "services/course_links.h"
@@ -22,7 +23,11 @@ int BuildCourseButtons(RectTransform& list, GameObject& card, ScrolableList& scr
     Ref<ScrolableList> ref(&scrolable);
     int made = 0;
     for (const CourseLinks::Course& course : offered.courses()) {
-        if (made == kMaxCourses) break;
+        if (made == kMaxCourses) {
+            Log::Warning(CourseLinks::path + ": the course list offers " + std::to_string(kMaxCourses) +
+                         " courses; the others are not shown");
+            break;
+        }
         auto& b = ui::Button(card, "Course" + std::to_string(made + 1), {0.5f, 1.0f}, {640, 116},
                              {0, -20.0f - kRowHeight * static_cast<float>(made)}, ui::kPaper);
         ui::Label(b.gameObject(), "Number", {70, 70}, {-270, 0}, std::to_string(made + 1), 40, ui::kAccent,

@@ -128,11 +128,7 @@ std::string Localization::Text(const std::string& key) const {
         if (auto it = l->phrases.find(key); it != l->phrases.end()) return it->second;
     const Language* fallback = Find(fallbackLanguage);
     if (fallback && fallback->name != current_)
-        if (auto it = fallback->phrases.find(key); it != fallback->phrases.end()) {
-            if (reported_.insert(current_ + "\n" + key).second)
-                Log::Warning("Language " + current_ + " has no phrase '" + key + "'; " + fallbackLanguage + " is shown");
-            return it->second;
-        }
+        if (auto it = fallback->phrases.find(key); it != fallback->phrases.end()) return it->second;  // Load named the lack
     return {};
 }
 

@@ -3,8 +3,7 @@
 //   { "language": "English", "code": "en", "phrases": { "HelpLink": "https://…", … } }
 //
 //   Text(key)          the current language's text; English's when the current language lacks
-//                      the phrase (logged once per language and key); the empty text when no
-//                      language has it
+//                      the phrase; the empty text when no language has it
 //   languageName()     the current language's name ("English", "Chinese"); languageCode() its code
 //   ReadPhraseFile     one phrase file's text -> its language (what Load does with each file)
 //   ChooseLanguage     the command line's choice, else the stored setting "language", else the
@@ -15,7 +14,6 @@
 
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,8 +66,6 @@ private:
     void CheckAgainstFallback() const;
     std::vector<Language> languages_;
     std::string current_ = fallbackLanguage;
-    /// "language\nkey" of the fallbacks already reported, so each is logged once.
-    mutable std::set<std::string> reported_;
 };
 
 }  // namespace engine

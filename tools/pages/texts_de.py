@@ -48,8 +48,7 @@ Notennamen.</li>
 haben dieselben sechs Löcher, ein Griff ist also auf jeder gleich; nur der Klang ist höher oder tiefer.</li>
 <li><b>Notennamen</b>: englische Buchstaben (D5, C♯5), deutsche (D, Cis, H), Solmisation (Re, Do♯), ABC-Notation
 und Ziffernnotation (Jianpu).</li>
-<li>Tippen Sie auf eine Zeile, um sie zu wählen. Die Liste schließt mit ihrem ✕, einem Tippen neben die Karte oder
-der Escape-Taste.</li>
+<li>Tippen Sie auf eine Zeile, um sie zu wählen. Die Wahl einer Zeile schließt die Liste, ebenso ihr ✕.</li>
 </ul>"""),
     "piano": ("Das Klavier", "<p><b>Klavier</b> zeigt unter der Grifftabelle eine Tastatur mit den Tönen des "
               "Instruments. Drücken Sie eine Taste, um ihren Griff zu sehen und sie zu hören; der Klang endet, wenn "

@@ -47,7 +47,7 @@ names.</li>
 All have the same six holes, so a fingering is the same on each; only the sound is higher or lower.</li>
 <li><b>Note names</b>: English letters (D5, C♯5), German (D, Cis, H), solfège (Re, Do♯), ABC notation and numbered
 notation (jianpu).</li>
-<li>Tap a row to choose it. The list closes with its ✕ button, a tap beside the card, or the Escape key.</li>
+<li>Tap a row to choose it. Choosing a row closes the list; so does its ✕ button.</li>
 </ul>"""),
     "piano": ("The piano", "<p><b>Piano</b> shows a keyboard of the instrument's notes under the chart. Press a key "
               "to see its fingering and hear it; the sound stops when you lift your finger. Drag the keyboard "

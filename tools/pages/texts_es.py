@@ -49,7 +49,7 @@ re. Todos tienen los mismos seis agujeros, así que una digitación es igual en 
 o más grave.</li>
 <li><b>Nombres de notas</b>: letras inglesas (D5, C♯5), alemanas (D, Cis, H), solfeo (re, do♯), notación ABC y
 notación numérica (jianpu).</li>
-<li>Toque una fila para elegirla. La lista se cierra con su ✕, un toque fuera de la tarjeta o la tecla Escape.</li>
+<li>Toque una fila para elegirla. Al elegir una fila la lista se cierra, y también con su ✕.</li>
 </ul>"""),
     "piano": ("El piano", "<p><b>Piano</b> muestra bajo la tabla un teclado con las notas del instrumento. Pulse una "
               "tecla para ver su digitación y oírla; el sonido se detiene al levantar el dedo. Deslice el teclado "

@@ -50,8 +50,7 @@ ré. Tous ont les mêmes six trous, un doigté est donc le même sur chacun ; se
 grave.</li>
 <li><b>Noms des notes</b> : lettres anglaises (D5, C♯5), allemandes (D, Cis, H), solfège (ré, do♯), notation ABC
 et notation chiffrée (jianpu).</li>
-<li>Touchez une ligne pour la choisir. La liste se ferme avec son ✕, un appui à côté de la carte ou la touche
-Échap.</li>
+<li>Touchez une ligne pour la choisir. Choisir une ligne ferme la liste, son ✕ aussi.</li>
 </ul>"""),
     "piano": ("Le piano", "<p><b>Piano</b> affiche sous la tablature un clavier des notes de l'instrument. Appuyez "
               "sur une touche pour voir son doigté et l'entendre ; le son s'arrête quand vous levez le doigt. "
