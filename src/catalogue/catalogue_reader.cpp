@@ -35,6 +35,14 @@ public:
         return true;
     }
 
+    bool Number(const json& object, const char* member, const std::string& path, float& field) {
+        auto it = object.find(member);
+        if (it == object.end() || it->is_null()) return true;
+        if (!it->is_number()) return Fail(path + "/" + member, "expected a number, found " + Describe(*it));
+        field = it->get<float>();
+        return true;
+    }
+
     template <class T, class ReadRecord>
     bool List(const json& object, const char* member, const std::string& path, std::vector<T>& field,
               ReadRecord readRecord) {
@@ -68,11 +76,20 @@ bool ReadVariant(Reader& r, const json& o, const std::string& path, NoteVariants
     return r.Text(o, "photoName", path, v.photoName) && r.Text(o, "holesIndexes", path, v.holesIndexes);
 }
 
+bool ReadOrnament(Reader& r, const json& o, const std::string& path, NoteOrnament& ornament) {
+    auto step = [&r](const json& e, const std::string& p, OrnamentStepRecord& s) {
+        return r.Text(e, "holes", p, s.holes) && r.Text(e, "note", p, s.note) && r.Number(e, "length", p, s.length);
+    };
+    return r.Text(o, "kind", path, ornament.kind) && r.List(o, "steps", path, ornament.steps, step);
+}
+
 bool ReadNote(Reader& r, const json& o, const std::string& path, Note& note) {
     auto variant = [&r](const json& e, const std::string& p, NoteVariants& v) { return ReadVariant(r, e, p, v); };
+    auto ornament = [&r](const json& e, const std::string& p, NoteOrnament& n) { return ReadOrnament(r, e, p, n); };
     return r.Text(o, "noteName", path, note.name) && r.Text(o, "staffNoteName", path, note.staffNoteName) &&
            r.List(o, "noteVariants", path, note.noteVariants, variant) &&
-           r.Text(o, "audioClipName", path, note.audioClipName) && r.Text(o, "midiNumber", path, note.midiNumber);
+           r.Text(o, "audioClipName", path, note.audioClipName) && r.Text(o, "midiNumber", path, note.midiNumber) &&
+           r.List(o, "ornaments", path, note.ornaments, ornament);
 }
 
 bool ReadFlute(Reader& r, const json& o, const std::string& path, Flute& flute) {
@@ -142,6 +159,20 @@ ordered_json WriteNote(const Note& note) {
     o["noteVariants"] = ListOrNull(note.noteVariants, WriteVariant);
     o["audioClipName"] = TextOrNull(note.audioClipName);
     o["midiNumber"] = TextOrNull(note.midiNumber);
+    // Optional: a note without ornaments is written as documents without the member were.
+    if (!note.ornaments.empty())
+        o["ornaments"] = ListOrNull(note.ornaments, [](const NoteOrnament& ornament) {
+            ordered_json n;
+            n["kind"] = TextOrNull(ornament.kind);
+            n["steps"] = ListOrNull(ornament.steps, [](const OrnamentStepRecord& step) {
+                ordered_json s;
+                s["holes"] = step.holes;  // an empty holes string is a fingering (all open), not an absence
+                s["note"] = TextOrNull(step.note);
+                s["length"] = step.length;
+                return s;
+            });
+            return n;
+        });
     return o;
 }
 
