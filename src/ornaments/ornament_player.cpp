@@ -17,6 +17,14 @@ constexpr double kEpsilonBeats = 1e-6;
 
 void OrnamentPlayer::Awake() { source_ = &gameObject().AddComponent<engine::AudioSource>(); }
 
+void OrnamentPlayer::Start() { AddMovingMarkers(); }
+
+void OrnamentPlayer::AddMovingMarkers() {
+    if (OutputController* out = output.get(); out && addMovingMarker)
+        for (auto& hole : out->holes)
+            if (engine::GameObject* h = hole.get(); h && !h->FindChild(kMovingMarkerName)) addMovingMarker(*h);
+}
+
 bool OrnamentPlayer::Play(const Flute& flute, std::size_t noteIndex, OrnamentKind kind, const std::string& homeHoles) {
     return Play(flute, OrnamentSteps(flute, noteIndex, kind), homeHoles);
 }
@@ -35,9 +43,7 @@ bool OrnamentPlayer::Play(const Flute& flute, std::vector<OrnamentStep> steps, c
         beats_ += step.length;
     }
     homeHoles_ = homeHoles;
-    if (OutputController* out = output.get(); out && addMovingMarker)
-        for (auto& hole : out->holes)
-            if (engine::GameObject* h = hole.get(); h && !h->FindChild(kMovingMarkerName)) addMovingMarker(*h);
+    AddMovingMarkers();  // holes handed to the display after the start (the 3D ones) too
     position_ = 0;
     startFrame_ = engine::Time::frameCount();
     Begin(0);

@@ -16,8 +16,9 @@
 // in the first frame whose position reaches its start. When the ornament ends (or Stop) the
 // markers, the moving marks and the hands go back to `homeHoles` and the sound stops.
 //
-// Moving marks: each hole marker gets a child "Moving", made on first use by `addMovingMarker`
-// (scene content: a ring in 2D, a disc in 3D), shown while the step moves that hole.
+// Moving marks: each hole marker gets a child "Moving", made by `addMovingMarker` (scene
+// content: a ring in 2D, a ring on the tube in 3D) when the player starts and for any hole the
+// display has been handed since, shown while the step moves that hole.
 
 #include <cstddef>
 #include <functional>
@@ -61,6 +62,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDisable() override;
 
@@ -68,6 +70,7 @@ private:
     void Show(const std::string& holes, const std::vector<int>& moving);
     void ShowMoving(const std::vector<int>& moving);
     void Begin(std::size_t step);
+    void AddMovingMarkers();
 
     std::vector<OrnamentStep> steps_;
     std::vector<std::string> clips_;   // clip name of each step's note

@@ -44,6 +44,23 @@ void OrnamentsPage::Start() {
                 if (OrnamentPlayer* pl = p->player.get()) pl->loop = on;
         });
     }
+    // One row per kind, made once: opening the page shows the note's rows in its order, so
+    // the page makes no objects however often it opens.
+    engine::Engine& e = engine::Engine::Current();
+    for (std::size_t k = 0; k < kOrnamentKinds.size(); ++k) {
+        const auto kind = static_cast<OrnamentKind>(k);
+        engine::GameObject& row = e.Instantiate(rowTemplate);
+        if (engine::RectTransform* parent = list.get()) row.SetParent(&parent->gameObject(), false);
+        row.SetName("Ornament_" + std::string(OrnamentKindName(kind)));
+        if (auto* button = row.GetComponent<engine::Button>()) {
+            engine::Ref<OrnamentsPage> self(this);
+            button->onClick.Add([self, kind] {
+                if (OrnamentsPage* p = self.get()) p->Choose(kind);
+            });
+        }
+        row.SetActive(false);
+        rows_.emplace_back(&row);
+    }
 }
 
 bool OrnamentsPage::IsOpen() const {
@@ -53,9 +70,6 @@ bool OrnamentsPage::IsOpen() const {
 
 void OrnamentsPage::Open() {
     if (OrnamentPlayer* pl = player.get()) pl->Stop();
-    for (auto& row : rows_)
-        if (engine::GameObject* r = row.get()) engine::Object::Destroy(r);
-    rows_.clear();
     listed_.clear();
     MainSceneController* s = scene.get();
     std::size_t index = 0;
@@ -63,20 +77,16 @@ void OrnamentsPage::Open() {
         listed_ = NoteOrnamentKinds(*s->currentFlute, index);
         if (engine::Text* t = txtNote.get()) t->SetText(s->GetNoteNameWithCurrentNaming(s->currentNote->name));
     }
-    engine::Engine& e = engine::Engine::Current();
-    for (OrnamentKind kind : listed_) {
-        engine::GameObject& row = e.Instantiate(rowTemplate);
-        if (engine::RectTransform* parent = list.get()) row.SetParent(&parent->gameObject(), false);
-        row.SetName(std::string("Ornament_") + std::string(OrnamentKindName(kind)));
-        if (engine::GameObject* label = row.FindChild("Label"))
-            if (auto* text = label->GetComponent<engine::Text>()) text->SetText(Say(PhraseKey(kind)));
-        if (auto* button = row.GetComponent<engine::Button>()) {
-            engine::Ref<OrnamentsPage> self(this);
-            button->onClick.Add([self, kind] {
-                if (OrnamentsPage* p = self.get()) p->Choose(kind);
-            });
-        }
-        rows_.emplace_back(&row);
+    for (auto& row : rows_)
+        if (engine::GameObject* r = row.get()) r->SetActive(false);
+    for (std::size_t i = 0; i < listed_.size(); ++i) {
+        const auto k = static_cast<std::size_t>(listed_[i]);
+        engine::GameObject* row = k < rows_.size() ? rows_[k].get() : nullptr;
+        if (!row) continue;
+        row->SetSiblingIndex(static_cast<int>(i));  // the catalogue's order
+        if (engine::GameObject* label = row->FindChild("Label"))
+            if (auto* text = label->GetComponent<engine::Text>()) text->SetText(Say(PhraseKey(listed_[i])));
+        row->SetActive(true);
     }
     if (engine::Text* none = txtNone.get()) {
         none->SetText(Say("OrnamentsNone"));

@@ -59,7 +59,7 @@ private:
     void ShowSpeed();
 
     std::vector<OrnamentKind> listed_;
-    std::vector<engine::Ref<engine::GameObject>> rows_;
+    std::vector<engine::Ref<engine::GameObject>> rows_;  // one per kind, in kind order
     const void* playingNote_ = nullptr;  // what was current when the ornament began
     int playingVariant_ = 0;
 };
