@@ -1,5 +1,7 @@
 #include "catalogue/catalogue_reader.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -40,6 +42,8 @@ public:
         if (it == object.end() || it->is_null()) return true;
         if (!it->is_number()) return Fail(path + "/" + member, "expected a number, found " + Describe(*it));
         field = it->get<float>();
+        // Beyond a float's range it could not be written back (JSON has no infinity).
+        if (!std::isfinite(field)) return Fail(path + "/" + member, "the number " + Describe(*it) + " is out of range");
         return true;
     }
 

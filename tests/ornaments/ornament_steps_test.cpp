@@ -202,6 +202,10 @@ TEST(OrnamentRecordTest, TheOptionalMemberRoundTripsAndANoteWithoutItIsWrittenAs
     auto bad = ReadFlutes(R"([{"notesList": [{"ornaments": [{"kind": "cut", "steps": [{"length": "long"}]}]}]}])");
     EXPECT_FALSE(bad.ok());
     EXPECT_THAT(bad.error, testing::HasSubstr("/0/notesList/0/ornaments/0/steps/0/length"));
+    // A length beyond a float could not be written back: an error too.
+    auto huge = ReadFlutes(R"([{"notesList": [{"ornaments": [{"steps": [{"length": 1e300}]}]}]}])");
+    EXPECT_FALSE(huge.ok());
+    EXPECT_THAT(huge.error, testing::HasSubstr("out of range"));
 }
 
 }  // namespace
