@@ -16,6 +16,7 @@ import argparse
 from fractions import Fraction
 import json
 import os
+import re
 import sys
 
 HOLE_COUNT = 6  # hole 0 = top (left index finger) ... hole 5 = bottom (right ring finger)
@@ -186,7 +187,8 @@ def make_ornaments(notes, lowest):
     by_step = {int(n["midiNumber"]) - lowest: n for n in notes}
 
     def step(holes, note, length):
-        return {"holes": holes, "note": note["noteName"], "length": float(length)}
+        # Nine decimals: more than a float keeps, fewer bytes than a double's seventeen digits.
+        return {"holes": holes, "note": note["noteName"], "length": round(float(length), 9)}
 
     for s, note in by_step.items():
         midi = lowest + s
@@ -368,8 +370,20 @@ def make_conventions():
     } for key, table, decorate in conventions]
 
 
+# An ornament on one line: its steps would otherwise be most of the catalogue's lines (and
+# bytes, in indentation).
+ORNAMENT_LINES = re.compile(r'\{\s*"kind": ("[^"]*"),\s*"steps": \[([^\]]*)\]\s*\}')
+STEP = re.compile(r'\{\s*"holes": ("[^"]*"),\s*"note": ("[^"]*"),\s*"length": ([-0-9.e]+)\s*\}')
+
+
+def one_line_ornament(match):
+    steps = ", ".join('{"holes": %s, "note": %s, "length": %s}' % m.groups() for m in STEP.finditer(match.group(2)))
+    return '{"kind": %s, "steps": [%s]}' % (match.group(1), steps)
+
+
 def document_text(records):
-    return json.dumps(records, indent=4, ensure_ascii=False) + "\n"
+    text = json.dumps(records, indent=4, ensure_ascii=False) + "\n"
+    return ORNAMENT_LINES.sub(one_line_ornament, text)
 
 
 def main():
