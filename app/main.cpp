@@ -143,7 +143,10 @@ int RunHeadless(const app::CommandLine& o, ScriptDriver& driver) {
 
 int RunWindowed(const app::CommandLine& o, ScriptDriver& driver) {
     engine::SdlWindowOptions window;
-    if (o.size) window.size = *o.size;
+    if (o.size) {
+        window.size = *o.size;
+        window.fitToDisplay = true;
+    }
     std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::Create(window);
     if (!platform) return Fail("no window can be opened (is there a display?); try --headless", 1);
     engine::EngineConfig config = ConfigFor(o);

@@ -69,7 +69,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
     glm::ivec2 size = glm::max(options.size, glm::ivec2(1));
     // No bigger than the display shows (less its bars and docks), in the asked proportions.
-    if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (SDL_Rect usable; options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         const glm::ivec2 fit = FitScreen(size, {usable.w, usable.h});
         if (fit != size)
             Log::Warning("The window size " + std::to_string(size.x) + "x" + std::to_string(size.y) +
