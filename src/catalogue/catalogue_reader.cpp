@@ -109,6 +109,12 @@ bool ReadConvention(Reader& r, const json& o, const std::string& path, NamingCon
     return r.Text(o, "namingConvention", path, convention.name) && r.List(o, "notes", path, convention.notes, item);
 }
 
+/// The JSON library's message without its "[json.exception.parse_error.101] " prefix.
+std::string WithoutLibraryPrefix(std::string what) {
+    if (auto end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos) what = what.substr(end + 2);
+    return what;
+}
+
 template <class T, class ReadRecord>
 CatalogueReadResult<T> ReadDocument(std::string_view text, std::string_view document, ReadRecord readRecord) {
     CatalogueReadResult<T> result;
@@ -117,15 +123,18 @@ CatalogueReadResult<T> ReadDocument(std::string_view text, std::string_view docu
     try {
         root = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
-        // nlohmann prefixes "[json.exception.parse_error.101] "; the rest names line and column.
-        std::string what = e.what();
-        if (auto end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos)
-            what = what.substr(end + 2);
-        reader.Fail("byte " + std::to_string(e.byte), "not valid JSON: " + what);
+        reader.Fail("byte " + std::to_string(e.byte), "not valid JSON: " + WithoutLibraryPrefix(e.what()));
         result.error = reader.Error();
         return result;
     } catch (const json::exception& e) {
-        reader.Fail("", std::string("not valid JSON: ") + e.what());
+        // A number too large for a double ("1e999") is refused without a position: the number
+        // named in the message is looked for in the text.
+        const std::string what = WithoutLibraryPrefix(e.what());
+        std::string where;
+        if (auto open = what.find('\''), close = what.rfind('\''); open != std::string::npos && close > open + 1)
+            if (auto at = text.find(what.substr(open + 1, close - open - 1)); at != std::string_view::npos)
+                where = "byte " + std::to_string(at + 1);
+        reader.Fail(where, "not valid JSON: " + what);
         result.error = reader.Error();
         return result;
     }
