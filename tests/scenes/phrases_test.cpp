@@ -181,6 +181,15 @@ TEST_P(VisibleTextTest, EveryStateOfTheMainScreenSpeaksTheLanguage) {
     courses->ChangeActiveState();
     Look("courses");
     courses->ChangeActiveState();
+    // Pages other features add, by the names the main screen's controls agree on: each is
+    // opened by its button when the scene has it, looked at, and put away.
+    for (const auto& [button, page] : {std::pair{"btnOrnaments", "OrnamentsPage"}, {"btnTunes", "TunesPage"}}) {
+        GameObject* open = GameObject::Find(button);
+        if (!open || !open->GetComponent<Button>()) continue;
+        open->GetComponent<Button>()->Press();
+        Look(page);
+        if (GameObject* shown = GameObject::Find(page)) shown->SetActive(false);
+    }
     // A note with other fingerings shows their panel and its label ("Fingering 2").
     ASSERT_NE(main->currentFlute, nullptr);
     for (const Note& note : main->currentFlute->notes)
