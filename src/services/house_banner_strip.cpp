@@ -71,9 +71,10 @@ int HouseBannerStrip::Present(HouseBanner banner, std::function<void()> onTap, s
     onRefresh_ = std::move(onRefresh);
     token_ = ++lastToken_;
     if (engine::Image* p = picture.get()) p->SetSprite(sprite_);
-    // The picture's corner colour continues it to the screen's edges.
+    // The colour at the middle of the picture's left edge (below its top rule) continues it to
+    // the screen's edges.
     if (engine::Image* b = backdrop.get(); b && sprite_ && sprite_->texture && sprite_->texture->width() > 0) {
-        const glm::u8vec4 c = sprite_->texture->GetPixel(0, 0);
+        const glm::u8vec4 c = sprite_->texture->GetPixel(0, sprite_->texture->height() / 2);
         b->SetColor(glm::vec4(c.r, c.g, c.b, 255) / 255.0f);
     }
     if (engine::GameObject* a = ad.get()) a->SetActive(true);
