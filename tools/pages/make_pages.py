@@ -32,7 +32,7 @@ RESOURCES = ROOT / "resources"
 CODES = ("en", "de", "fr", "es", "ru", "zh")
 
 # The sections of the help, in order; the 3D help has the extra ones too.
-HELP_SECTIONS = ("chart", "controls", "turning", "lists", "piano", "halfholes", "octaves", "variants", "lessons")
+HELP_SECTIONS = ("chart", "controls", "ornaments", "turning", "lists", "piano", "halfholes", "octaves", "variants", "lessons")
 HELP_SECTIONS_3D = ("hands", "stations")
 
 # Pictures beside a help section: (note, holes of the catalogue picture, label or None).

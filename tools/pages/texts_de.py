@@ -40,6 +40,11 @@ Griff zu sehen ist.</li>
 <li>Der Name des Instruments oben öffnet die Liste der Instrumente; der Name des Tons die Liste der
 Notennamen.</li>
 </ul>"""),
+    "ornaments": ("Verzierungen", "<p>Die Taste <b>~</b> neben den Bildern listet die Verzierungen, die der aktuelle Ton auf diesem "
+                  "Instrument hat: Cuts, Taps, Rolls, Slides, Triller. Tippen Sie auf eine, und die Tabelle spielt sie "
+                  "Schritt für Schritt vor, die Löcher folgen jedem Finger; <b>−</b> und <b>+</b> stellen das Tempo "
+                  "ein, <b>Wiederholen</b> spielt sie immer wieder. Die Lektionen über Cuts, Taps und Rolls erklären "
+                  "sie.</p>"),
     "turning": ("Das Instrument umdrehen", "<p>Tippen Sie auf das Instrument oder das Bild, um beide auf den Kopf zu "
                 "stellen – so sieht die Whistle aus, wenn Sie sie halten und von oben darauf schauen. Ein zweites "
                 "Tippen dreht sie zurück.</p>"),

@@ -40,6 +40,10 @@ which fingering is shown.</li>
 <li>The instrument's name at the top opens the list of instruments; the note's name opens the list of note
 names.</li>
 </ul>"""),
+    "ornaments": ("Ornaments", "<p>The <b>~</b> button beside the pictures lists the ornaments the current note takes on this "
+                  "instrument: cuts, taps, rolls, slides, trills. Tap one and the chart plays it step by step, the "
+                  "holes following each finger; <b>−</b> and <b>+</b> set the speed and <b>Loop</b> repeats it. The "
+                  "lessons on cuts, taps and rolls explain them.</p>"),
     "turning": ("Turning the instrument", "<p>Tap the instrument or the picture to turn both upside down, as the "
                 "whistle looks to you when you hold it and look down at it. Tap again to turn them back.</p>"),
     "lists": ("The lists", """<ul>

@@ -41,6 +41,10 @@ ve.</li>
 <li>El nombre del instrumento arriba abre la lista de instrumentos; el nombre de la nota abre la lista de nombres
 de notas.</li>
 </ul>"""),
+    "ornaments": ("Adornos", "<p>El botón <b>~</b> junto a las imágenes lista los adornos que admite la nota en este instrumento: "
+                  "cuts, taps, rolls, deslizados, trinos. Toque uno y la tabla lo toca paso a paso, con los agujeros "
+                  "siguiendo cada dedo; <b>−</b> y <b>+</b> ajustan la velocidad y <b>Repetir</b> lo repite. Las "
+                  "lecciones sobre cuts, taps y rolls los explican.</p>"),
     "turning": ("Girar el instrumento", "<p>Toque el instrumento o la imagen para girar ambos boca abajo, tal como ve "
                 "el whistle al sostenerlo y mirarlo desde arriba. Otro toque los devuelve.</p>"),
     "lists": ("Las listas", """<ul>

@@ -41,6 +41,10 @@ doigté est affiché.</li>
 <li>Le nom de l'instrument en haut ouvre la liste des instruments ; le nom de la note ouvre la liste des noms de
 notes.</li>
 </ul>"""),
+    "ornaments": ("Ornements", "<p>Le bouton <b>~</b> à côté des images liste les ornements que la note prend sur cet instrument : "
+                  "cuts, taps, rolls, glissés, trilles. Touchez-en un et la tablature le joue pas à pas, les trous "
+                  "suivant chaque doigt ; <b>−</b> et <b>+</b> règlent la vitesse et <b>En boucle</b> le répète. Les "
+                  "leçons sur les cuts, les taps et les rolls les expliquent.</p>"),
     "turning": ("Retourner l'instrument", "<p>Touchez l'instrument ou l'image pour les retourner tous deux, tel que "
                 "vous voyez le whistle en le tenant et en regardant vers le bas. Touchez encore pour les remettre "
                 "à l'endroit.</p>"),
