@@ -22,7 +22,8 @@ std::string ResolveResourcesDir(const std::string& asked) {
 
 }  // namespace
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), registry_(static_cast<std::uint32_t>(serial_)) {
     if (current_) Log::Error("A second engine was made while one exists; the new one becomes current");
     current_ = this;
     if (config_.platform) {

@@ -18,7 +18,7 @@ void Object::Destroy(Object& object) {
     if (Engine* e = Engine::TryCurrent()) e->QueueDestroy(object);
 }
 
-ObjectRegistry::ObjectRegistry() { slots_.resize(1); }
+ObjectRegistry::ObjectRegistry(std::uint32_t engineTag) : tag_(engineTag) { slots_.resize(1); }
 
 ObjectId ObjectRegistry::Add(Object* object) {
     std::uint32_t index;
@@ -31,11 +31,11 @@ ObjectId ObjectRegistry::Add(Object* object) {
     }
     slots_[index].object = object;
     ++live_;
-    return {index, slots_[index].generation};
+    return {index, slots_[index].generation, tag_};
 }
 
 void ObjectRegistry::Remove(ObjectId id) {
-    if (!id || id.index >= slots_.size()) return;
+    if (!id || id.engine != tag_ || id.index >= slots_.size()) return;
     Slot& slot = slots_[id.index];
     if (slot.generation != id.generation || !slot.object) return;
     slot.object = nullptr;
@@ -45,7 +45,7 @@ void ObjectRegistry::Remove(ObjectId id) {
 }
 
 Object* ObjectRegistry::Resolve(ObjectId id) const {
-    if (!id || id.index >= slots_.size()) return nullptr;
+    if (!id || id.engine != tag_ || id.index >= slots_.size()) return nullptr;
     const Slot& slot = slots_[id.index];
     return slot.generation == id.generation ? slot.object : nullptr;
 }

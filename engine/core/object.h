@@ -1,9 +1,10 @@
 #pragma once
 // Object identity for everything the engine owns (scene objects and components).
 //
-//   ObjectId        a small value id: slot index + generation; the zero id means none
+//   ObjectId        a small value id: engine tag + slot index + generation; the zero id means none
 //   Object          base of GameObject and Component: id, name, destroy request
-//   ObjectRegistry  resolves ids to live objects; a stale id resolves to nothing
+//   ObjectRegistry  resolves ids to live objects; a stale id, or one of another engine,
+//                   resolves to nothing
 //
 // Objects are owned by their scene (roots), their parent (children) or their scene object
 // (components). Everything else names them by id, through Ref<T> (ref.h).
@@ -17,6 +18,9 @@ namespace engine {
 struct ObjectId {
     std::uint32_t index = 0;       ///< slot in the registry; 0 is never used
     std::uint32_t generation = 0;  ///< bumped each time the slot is reused
+    /// The engine that made the id: slots of a later engine start again at 1, so without the
+    /// tag an id kept across engines would name whatever object took its slot.
+    std::uint32_t engine = 0;
 
     explicit operator bool() const { return index != 0; }
     friend bool operator==(ObjectId, ObjectId) = default;
@@ -50,10 +54,11 @@ private:
     bool destroyPending_ = false;
 };
 
-/// Maps ids to live objects. One per engine; ids of a destroyed object never resolve again.
+/// Maps ids to live objects. One per engine, tagged with the engine's number; ids of a
+/// destroyed object, or made by another registry, never resolve.
 class ObjectRegistry {
 public:
-    ObjectRegistry();
+    explicit ObjectRegistry(std::uint32_t engineTag);
     ObjectId Add(Object* object);
     void Remove(ObjectId id);
     Object* Resolve(ObjectId id) const;
@@ -65,6 +70,7 @@ private:
         std::uint32_t generation = 1;
     };
     std::vector<Slot> slots_;
+    std::uint32_t tag_;
     std::vector<std::uint32_t> free_;
     std::size_t live_ = 0;
 };

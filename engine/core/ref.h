@@ -1,6 +1,7 @@
 #pragma once
 // Ref<T>: a weak handle to an engine object. It reads as empty once its target is destroyed,
-// so no component ever holds a dangling pointer to another.
+// when its id belongs to another engine, or when the id's object is not a T, so no component
+// ever holds a dangling or wrongly typed pointer to another.
 
 #include <type_traits>
 
@@ -16,13 +17,22 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : id_(target ? static_cast<const Object*>(target)->Id() : ObjectId{}) {}
     Ref(T& target) : id_(static_cast<const Object&>(target).Id()) {}
+    /// A handle from a stored id; it names nothing unless the id's object is a T.
+    static Ref FromId(ObjectId id) {
+        Ref r;
+        r.id_ = id;
+        return r;
+    }
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     /// The live target, or nullptr when none was set or it has been destroyed.
     T* get() const {
         Object* o = ResolveObject(id_);
-        return o ? static_cast<T*>(o) : nullptr;
+        if constexpr (std::is_same_v<std::remove_cv_t<T>, Object>)
+            return o;
+        else
+            return dynamic_cast<T*>(o);
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }

@@ -159,4 +159,17 @@ TEST_F(Manager3dModeTest, AnInstanceThatIsGoneIsNoInstance) {
     EXPECT_EQ(Manager3dMode::Instance(), nullptr);
 }
 
+// A handle kept from an engine that has gone must not name an object of a later engine, even
+// when the later engine has reused the same registry slots.
+TEST_F(Manager3dModeTest, TheInstanceOfAnEngineThatHasGoneIsNotAnObjectOfTheNextOne) {
+    {
+        Engine::BuildScope scope(engine());
+        mode = &GameObject::Create("3DInstrument").AddComponent<Manager3dMode>();
+    }
+    ASSERT_EQ(Manager3dMode::Instance(), mode);
+    Restart();
+    for (int i = 0; i < 8; ++i) GameObject::Create("Plain" + std::to_string(i));
+    EXPECT_EQ(Manager3dMode::Instance(), nullptr);
+}
+
 }  // namespace

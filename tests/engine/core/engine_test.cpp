@@ -111,6 +111,22 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(GameObject::Find("victim"), nullptr);
 }
 
+// Ids carry their engine, and a handle checks its target's type: a handle kept across engines
+// or pointed at a reused slot names nothing rather than the wrong object.
+TEST_F(LifecycleTest, AHandleNamesNothingInAnotherEngineOrOnAnObjectOfAnotherType) {
+    auto& go = GameObject::Create("first");
+    Ref<Recorder> recorder(go.AddComponent<Recorder>("r"));
+    Ref<GameObject> object(go);
+    Restart();
+    for (int i = 0; i < 8; ++i) GameObject::Create("Plain" + std::to_string(i)).AddComponent<Component>();
+    EXPECT_EQ(recorder.get(), nullptr);
+    EXPECT_EQ(object.get(), nullptr);
+
+    auto& plain = GameObject::Create("plain");
+    EXPECT_EQ(Ref<Recorder>::FromId(plain.Id()).get(), nullptr);
+    EXPECT_EQ(Ref<GameObject>::FromId(plain.Id()).get(), &plain);
+}
+
 TEST_F(LifecycleTest, ComponentMadeDuringUpdateStartsNextFrame) {
     struct Spawner : Component {
         bool done = false;
