@@ -8,9 +8,10 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <list>
 #include <mutex>
 
+#include "engine/audio/sample_cache.h"
+#include "engine/core/engine.h"
 #include "engine/platform/log.h"
 #include "engine/platform/parallel.h"
 #include "engine/platform/resources.h"
@@ -298,52 +299,6 @@ Decoded DecodeAny(const std::vector<unsigned char>& bytes) {
     return Fail("it is neither OGG Vorbis nor WAV");
 }
 
-// The decoded samples of compressed clips kept for their next play, most recently used first.
-class RecentSamples {
-public:
-    static RecentSamples& Get() {
-        static RecentSamples recent;
-        return recent;
-    }
-
-    void Keep(const std::shared_ptr<const AudioClip::Samples16>& samples) {
-        std::lock_guard lock(mutex_);
-        if (auto it = std::find(kept_.begin(), kept_.end(), samples); it != kept_.end()) {
-            kept_.splice(kept_.begin(), kept_, it);
-            return;
-        }
-        kept_.push_front(samples);
-        bytes_ += Size(*samples);
-        Trim();
-    }
-
-    void SetBudget(std::size_t bytes) {
-        std::lock_guard lock(mutex_);
-        budget_ = bytes;
-        Trim();
-    }
-
-    std::size_t budget() const {
-        std::lock_guard lock(mutex_);
-        return budget_;
-    }
-
-private:
-    static std::size_t Size(const AudioClip::Samples16& s) { return s.size() * sizeof(std::int16_t); }
-
-    void Trim() {
-        while (bytes_ > budget_ && !kept_.empty()) {
-            bytes_ -= Size(*kept_.back());
-            kept_.pop_back();
-        }
-    }
-
-    mutable std::mutex mutex_;
-    std::list<std::shared_ptr<const AudioClip::Samples16>> kept_;
-    std::size_t bytes_ = 0;
-    std::size_t budget_ = 4u << 20;
-};
-
 const std::shared_ptr<const AudioClip::Samples16>& NoSamples() {
     static const auto none = std::make_shared<const AudioClip::Samples16>();
     return none;
@@ -359,6 +314,7 @@ struct AudioClip::Source {
     std::vector<unsigned char> file;
     std::mutex mutex;
     std::weak_ptr<const Samples16> decoded;  // while a voice or the recent samples hold them
+    std::weak_ptr<DecodedSampleCache> cache;  // the recent samples of the engine it was made under
     bool damaged = false;                    // decoding failed once: not tried (nor logged) again
 };
 
@@ -391,6 +347,7 @@ std::shared_ptr<AudioClip> AudioClip::MakeCompressed(std::vector<unsigned char>&
     std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), stream.frequency, stream.channels, stream.frames));
     clip->source_ = std::make_unique<Source>();
     clip->source_->file = std::move(bytes);
+    if (Engine* e = Engine::TryCurrent()) clip->source_->cache = e->sampleCache();
     return clip;
 }
 
@@ -440,7 +397,8 @@ std::shared_ptr<const AudioClip::Samples16> AudioClip::Samples(bool keepForRepla
         samples = std::make_shared<const Samples16>(std::move(d.samples));
         source_->decoded = samples;
     }
-    if (keepForReplay) RecentSamples::Get().Keep(samples);
+    if (keepForReplay)
+        if (const auto cache = source_->cache.lock()) cache->Keep(samples);
     return samples;
 }
 
@@ -458,9 +416,6 @@ std::size_t AudioClip::heldBytes() const {
     return source_->file.size() + (decoded ? decoded->size() * sizeof(std::int16_t) : 0);
 }
 
-void AudioClip::SetDecodedBudget(std::size_t bytes) { RecentSamples::Get().SetBudget(bytes); }
-
-std::size_t AudioClip::decodedBudget() { return RecentSamples::Get().budget(); }
 
 const std::vector<std::string>& AudioClipExtensions() {
     static const std::vector<std::string> extensions{".ogg", ".wav"};

@@ -14,7 +14,8 @@
 // A compressed clip keeps its file (~20 KB for a note sound, a tenth of its samples) and
 // decodes on the first call of Samples (~2 ms for a note). The samples live while someone holds
 // them (a voice that mixes them) and, for the next play, while they are among the most recently
-// decoded within the decoded-sample budget; then they are decoded again when asked for. Its
+// decoded within the decoded-sample budget of the engine the clip was made under
+// (DecodedSampleCache, EngineConfig::decodedSamplesBudget); then they are decoded again. Its
 // format and length come from the file's headers, so frames() and length() never decode.
 
 #include <cstddef>
@@ -66,12 +67,6 @@ public:
     /// Bytes the clip holds now: its samples, or its file and the samples decoded from it that
     /// are still held (by a voice or for the next play).
     std::size_t heldBytes() const;
-
-    /// Bytes of decoded samples of compressed clips kept for their next play, the most recently
-    /// used first (4 MB: a few instruments' worth of notes). Samples still held elsewhere stay
-    /// whatever the budget. Shared by every clip of the process.
-    static void SetDecodedBudget(std::size_t bytes);
-    static std::size_t decodedBudget();
 
     ~AudioClip();
 

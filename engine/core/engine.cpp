@@ -23,7 +23,9 @@ std::string ResolveResourcesDir(const std::string& asked) {
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), registry_(static_cast<std::uint32_t>(serial_)) {
+    : config_(std::move(config)),
+      registry_(static_cast<std::uint32_t>(serial_)),
+      sampleCache_(std::make_shared<DecodedSampleCache>(config_.decodedSamplesBudget)) {
     if (current_) Log::Error("A second engine was made while one exists; the new one becomes current");
     current_ = this;
     if (config_.platform) {
@@ -66,8 +68,8 @@ Engine::~Engine() {
 
 Engine& Engine::Current() {
     if (!current_) {
-        Log::Error("No engine exists; making one");
-        static Engine fallback;
+        Log::Error("The engine was asked for while none exists: a caller outside the engine's life");
+        std::abort();
     }
     return *current_;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Engine: owns the scenes, the objects' registry, the routines and the services, and runs
-// the frame. One engine exists at a time (Engine::Current()); tests make one per test.
+// the frame. One engine exists at a time (Engine::Current()); tests make one per test. What the
+// application keeps once per engine (providers of its services, a component's current
+// instance, the recent decoded samples) lives here too, so nothing outlives its engine.
 //
 // The frame, Engine::Step(frameSeconds), the same in every backend:
 //   1. Time: unscaled frame time = frameSeconds; scaled = that × time scale; game time and
@@ -26,12 +28,14 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/sample_cache.h"
 #include "engine/core/component.h"
 #include "engine/core/frame_time.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/object_template.h"
 #include "engine/core/scene.h"
+#include "engine/core/services.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/platform/localization.h"
@@ -62,6 +66,9 @@ struct EngineConfig {
     PlatformBackend* platform = nullptr;  ///< not owned; nullptr = a quiet built-in one
     AudioDevice* audio = nullptr;         ///< not owned; nullptr = a headless device
     glm::ivec2 screenSize{1080, 1920};    ///< pixels; the backend keeps it current
+    /// Bytes of decoded samples of compressed clips kept for their next play.
+    std::size_t decodedSamplesBudget = DecodedSampleCache::kDefaultBudget;
+    Services services;  ///< providers of the application's interfaces (not owned)
 };
 
 class Engine {
@@ -73,6 +80,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    /// The engine of this thread's frame. Calling it with no engine is a fault of the caller:
+    /// it is logged and the process stops (no quiet stand-in whose state would leak).
     static Engine& Current();
     static Engine* TryCurrent() { return current_; }
     /// A number no other engine of this process has had (tells caches of old engines apart).
@@ -95,6 +104,13 @@ public:
     AudioDevice& audio() { return *audio_; }
     glm::ivec2 screenSize() const { return screenSize_; }
     void SetScreenSize(glm::ivec2 pixels);
+    Services& services() { return config_.services; }
+    /// State kept once per engine for a type (see services.h).
+    template <class T>
+    T& Slot() {
+        return slots_.Get<T>();
+    }
+    const std::shared_ptr<DecodedSampleCache>& sampleCache() const { return sampleCache_; }
 
     // Scenes ---------------------------------------------------------------------------------
     void RegisterScene(const std::string& name, SceneBuilder builder);
@@ -193,6 +209,8 @@ private:
     std::unique_ptr<AudioDevice> ownAudio_;
     AudioDevice* audio_ = nullptr;
     glm::ivec2 screenSize_{1080, 1920};
+    EngineSlots slots_;
+    std::shared_ptr<DecodedSampleCache> sampleCache_;
 
     std::map<std::string, SceneBuilder> builders_;
     std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes; scenes_[0] is the survivors'

@@ -15,8 +15,12 @@ void ControlCamera::Awake() {
     currentPosition = -1;
     ClickOnPannelPanorama();
     NumberRome();
-    engine::Engine::Current().input().simulateMouseWithTouches = true;
+    engine::Input& in = engine::Engine::Current().input();
+    touchesWereMouse_ = in.simulateMouseWithTouches;
+    in.simulateMouseWithTouches = true;
 }
+
+void ControlCamera::OnDestroy() { engine::Engine::Current().input().simulateMouseWithTouches = touchesWereMouse_; }
 
 void ControlCamera::ClickOnPannelPanorama() {
     const int count = static_cast<int>(panoramaPosiotions.size());

@@ -6,7 +6,7 @@
 //
 // When created it takes the camera on its own object and the texts of the objects named
 // "TextPositionCamera3D" and "TextPositionCamera3DAlt", takes station 0 and has touches also
-// reported as mouse input.
+// reported as mouse input; when it goes, that input setting is given back as it found it.
 
 #include <string>
 #include <vector>
@@ -38,4 +38,8 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
+
+private:
+    bool touchesWereMouse_ = false;  // the input setting before this camera changed it
 };

@@ -13,8 +13,15 @@ engine::GameObject* FindOrLog(const char* name) {
 }
 }  // namespace
 
+// Kept by the engine, not in a static: a handle of an engine that has gone means nothing.
+struct Manager3dModeInstance {
+    engine::Ref<Manager3dMode> ref;
+};
+
+Manager3dMode* Manager3dMode::Instance() { return engine::Engine::Current().Slot<Manager3dModeInstance>().ref.get(); }
+
 void Manager3dMode::OnEnable() {
-    instance_ = this;
+    engine::Engine::Current().Slot<Manager3dModeInstance>().ref = this;
     Create3dMode();
 }
 

@@ -18,8 +18,8 @@ class ControlCamera;
 
 class Manager3dMode : public engine::Component {
 public:
-    /// The most recently enabled instance, or nullptr (none, or it has gone).
-    static Manager3dMode* Instance() { return instance_.get(); }
+    /// The most recently enabled instance of the current engine, or nullptr (none, or it has gone).
+    static Manager3dMode* Instance();
 
     // Scene configuration -------------------------------------------------------------------
     std::vector<engine::Ref<engine::GameObject>> holes;  ///< entry i is hole number i
@@ -40,7 +40,4 @@ public:
 
 protected:
     void OnEnable() override;
-
-private:
-    static inline engine::Ref<Manager3dMode> instance_;
 };

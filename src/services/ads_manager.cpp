@@ -5,8 +5,6 @@
 #include "services/house_ads_sdk.h"
 
 namespace {
-AdsSdk* installedSdk = nullptr;
-
 /// A handler that calls one of the manager's own steps while the manager lives: SDK objects
 /// (the rewarded video above all) may outlive it.
 template <class... Args>
@@ -18,11 +16,11 @@ std::function<void(Args...)> Handler(AdsManager* manager, void (AdsManager::*ste
 }
 }  // namespace
 
-void AdsManager::SetSdk(AdsSdk* sdk) { installedSdk = sdk; }
+void AdsManager::SetSdk(AdsSdk* sdk) { engine::Engine::Current().services().Provide<AdsSdk>(sdk); }
 
 void AdsManager::Awake() {
-    if (installedSdk) {
-        sdk_ = installedSdk;
+    if (AdsSdk* provided = engine::Engine::Current().services().Get<AdsSdk>()) {
+        sdk_ = provided;
     } else {
         ownSdk_ = std::make_unique<HouseAdsSdk>();
         sdk_ = ownSdk_.get();

@@ -18,7 +18,8 @@
 // WaitForRewardedResponse, which ends once the video is closed and its reward received; the
 // caller then grants it and clears IsRewardedRecieved.
 //
-// The SDK is the installed one (SetSdk, for tests and other builds), else the house adverts'.
+// The SDK is the one provided to the engine (EngineConfig::services or SetSdk, for tests and
+// other builds), else the house adverts'.
 // The advert ids are configuration (AdsConfig). Nothing about adverts is logged here; the SDK's
 // results arrive as its events.
 
@@ -78,8 +79,8 @@ public:
     /// The identifiers in use (read when the manager wakes).
     const AdsConfig& ids() const { return ids_; }
 
-    /// The SDK managers use from now on (not owned; it must outlive them); nullptr: the house
-    /// adverts. A manager keeps the SDK it woke with.
+    /// The SDK managers of the current engine use from now on (not owned; it must outlive
+    /// them); nullptr: the house adverts. A manager keeps the SDK it woke with.
     static void SetSdk(AdsSdk* sdk);
 
 protected:

@@ -2,15 +2,15 @@
 
 #include <exception>
 
-namespace {
-AnalyticsService* installed = nullptr;
-}
+#include "engine/core/engine.h"
 
-void AnalyticsManager::SetService(AnalyticsService* service) { installed = service; }
-AnalyticsService* AnalyticsManager::service() { return installed; }
+void AnalyticsManager::SetService(AnalyticsService* service) {
+    engine::Engine::Current().services().Provide<AnalyticsService>(service);
+}
+AnalyticsService* AnalyticsManager::service() { return engine::Engine::Current().services().Get<AnalyticsService>(); }
 
 void AnalyticsManager::LogEvent(AnalyticsEvents _event, const std::string& _message, const std::string& _value) {
-    AnalyticsService* s = installed;
+    AnalyticsService* s = service();
     if (!s) return;
     const std::string name(Extensions::EnumName(_event));
     try {

@@ -52,7 +52,8 @@ class AnalyticsManager : public engine::Component {
 public:
     static void LogEvent(AnalyticsEvents _event, const std::string& _message = "", const std::string& _value = "");
 
-    /// Installs the service events go to (not owned); nullptr drops events.
+    /// Installs the service events go to in the current engine (not owned); nullptr drops
+    /// events. EngineConfig::services.Provide<AnalyticsService> does the same from the start.
     static void SetService(AnalyticsService* service);
     static AnalyticsService* service();
 };

@@ -34,6 +34,19 @@ protected:
     std::vector<Text*> labels;
 };
 
+// Touches count as mouse input while the stations exist; the scene after them gets the input
+// as it was.
+TEST_F(ControlCameraTest, GivesBackTheTouchInputSettingWhenItGoes) {
+    for (const bool before : {false, true}) {
+        engine().input().simulateMouseWithTouches = before;
+        ControlCamera& c = Make(2);
+        EXPECT_TRUE(engine().input().simulateMouseWithTouches);
+        Object::Destroy(c.gameObject());
+        Frames(1);
+        EXPECT_EQ(engine().input().simulateMouseWithTouches, before);
+    }
+}
+
 TEST_F(ControlCameraTest, StartsAtStationZeroAndCyclesThroughTheStationsWithTheirLabels) {
     ControlCamera& c = Make(3);
     EXPECT_EQ(c.currentPosition, 0);

@@ -24,10 +24,7 @@ protected:
         AdsManager::SetSdk(&sdk);
         ads = &GameObject::Create("Ads").AddComponent<AdsManager>();
     }
-    ~AdsManagerTest() override {
-        engine_.reset();  // the manager goes before the SDK it uses
-        AdsManager::SetSdk(nullptr);
-    }
+    ~AdsManagerTest() override { engine_.reset(); }  // the manager goes before the SDK it uses
 
     void Start() {
         Frames(1, kFrame);

@@ -95,6 +95,27 @@ TEST_F(AnalyticsTest, AFailingServiceNeverReachesTheSender) {
     EXPECT_NO_THROW(AnalyticsManager::LogEvent(AnalyticsEvents::Help_click)) << "no service: dropped";
 }
 
+// The service is the engine's: provided in its configuration it hears the first event; an
+// engine made without it sends nowhere, whatever an earlier engine had.
+TEST(AnalyticsServiceTest, TheServiceBelongsToTheEngineItWasProvidedTo) {
+    struct Counting : AnalyticsService {
+        int events = 0;
+        void SendCustomEvent(const std::string&) override { ++events; }
+        void SendCustomEvent(const std::string&, const std::map<std::string, std::string>&) override { ++events; }
+    } service;
+    {
+        EngineConfig config;
+        config.services.Provide<AnalyticsService>(&service);
+        Engine first(config);
+        AnalyticsManager::LogEvent(AnalyticsEvents::Help_click);
+        EXPECT_EQ(AnalyticsManager::service(), &service);
+    }
+    Engine second;
+    AnalyticsManager::LogEvent(AnalyticsEvents::Help_click);
+    EXPECT_EQ(AnalyticsManager::service(), nullptr);
+    EXPECT_EQ(service.events, 1);
+}
+
 // The variant message, from the main scene's own sender: the second variant of note "C".
 class VariantMessageTest : public testing_support::MainSceneTest {};
 

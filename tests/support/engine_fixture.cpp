@@ -23,8 +23,9 @@ EngineTest::EngineTest() : platform_(data_.str()) { Restart(); }
 EngineTest::~EngineTest() { engine_.reset(); }
 
 void EngineTest::Restart(const std::string& resourcesDir, const std::string& language) {
-    engine_.reset();
     engine::EngineConfig config;
+    if (engine_) config.services = engine_->services();  // what the test provided stays provided
+    engine_.reset();
     config.resourcesDir = resourcesDir;
     config.dataDir = data_.str();
     config.language = language;

@@ -31,7 +31,8 @@ protected:
     EngineTest();
     ~EngineTest() override;
 
-    /// Makes a new engine (dropping the old one) with these resources / language.
+    /// Makes a new engine (dropping the old one) with these resources / language; services
+    /// provided to the old one are provided to the new one.
     void Restart(const std::string& resourcesDir = {}, const std::string& language = {});
     /// Steps `count` frames of exactly `seconds` each.
     void Frames(int count, float seconds = 1.0f / 60.0f);

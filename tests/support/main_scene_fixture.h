@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/output_controller.h"
+#include "engine/core/engine.h"
 #include "scene/input_controller.h"
 #include "scene/main_scene_controller.h"
 #include "services/analytics_manager.h"
@@ -17,11 +18,15 @@
 
 namespace testing_support {
 
-/// Keeps every usage event sent while it is installed.
+/// Keeps every usage event sent while it is installed (in the current engine, and in those a
+/// test's Restart makes after it).
 class RecordingAnalytics : public AnalyticsService {
 public:
     RecordingAnalytics() { AnalyticsManager::SetService(this); }
-    ~RecordingAnalytics() override { AnalyticsManager::SetService(nullptr); }
+    ~RecordingAnalytics() override {
+        if (engine::Engine* e = engine::Engine::TryCurrent(); e && e->services().Get<AnalyticsService>() == this)
+            e->services().Provide<AnalyticsService>(nullptr);
+    }
     struct Event {
         std::string name;
         std::map<std::string, std::string> parameters;

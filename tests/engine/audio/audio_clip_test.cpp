@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <random>
 
+#include "engine/core/engine.h"
 #include "engine/platform/resources.h"
 #include "audio_test_support.h"
 
@@ -172,7 +174,9 @@ std::vector<unsigned char> WithLastGranule(std::vector<unsigned char> b, std::ui
 // samples of an eager decode when asked, keeps them while held or within the budget, and
 // decodes again after that.
 TEST(AudioClipTest, ACompressedClipDecodesWhenItsSamplesAreWanted) {
-    const std::size_t budget = AudioClip::decodedBudget();
+    std::optional<engine::Engine> engine(std::in_place);  // the recent samples are the engine's
+    DecodedSampleCache& cache = *engine->sampleCache();
+    EXPECT_EQ(cache.budget(), DecodedSampleCache::kDefaultBudget);
     for (const auto& file : {MonoOgg(), StereoOgg()}) {
         const auto eager = AudioClip::Decode(file, "eager");
         const auto lazy = AudioClip::Compressed(file, "lazy");
@@ -184,7 +188,7 @@ TEST(AudioClipTest, ACompressedClipDecodesWhenItsSamplesAreWanted) {
         EXPECT_EQ(lazy->frames(), eager->frames());
         EXPECT_TRUE(lazy->compressed()) << "nothing above needed the samples";
 
-        AudioClip::SetDecodedBudget(0);
+        cache.SetBudget(0);
         {
             const auto held = lazy->Samples();
             EXPECT_EQ(*held, *eager->Samples());
@@ -193,14 +197,23 @@ TEST(AudioClipTest, ACompressedClipDecodesWhenItsSamplesAreWanted) {
             EXPECT_EQ(lazy->heldBytes(), file.size() + held->size() * sizeof(std::int16_t));
         }
         EXPECT_TRUE(lazy->compressed()) << "with no budget, nothing keeps them once let go";
-        AudioClip::SetDecodedBudget(1u << 20);
+        cache.SetBudget(1u << 20);
         lazy->Samples();
         EXPECT_FALSE(lazy->compressed()) << "kept for the next play";
-        AudioClip::SetDecodedBudget(0);
+        cache.SetBudget(0);
         EXPECT_TRUE(lazy->compressed()) << "a smaller budget lets them go";
         EXPECT_EQ(*lazy->Samples(), *eager->Samples()) << "and they decode again the same";
     }
-    AudioClip::SetDecodedBudget(budget);
+    cache.SetBudget(1u << 20);
+    {
+        const auto kept = AudioClip::Compressed(MonoOgg(), "kept");
+        kept->Samples();
+        EXPECT_FALSE(kept->compressed());
+        engine.reset();  // with the engine goes what it kept: the next one starts empty
+        engine.emplace();
+        EXPECT_TRUE(kept->compressed());
+        EXPECT_EQ(engine->sampleCache()->bytes(), 0u);
+    }
     // A last page claiming ten minutes promises no ten minutes: the length is what the audio
     // holds, and the samples keep to it.
     const auto claims = AudioClip::Compressed(WithLastGranule(MonoOgg(), 600 * 22050), "claims");
