@@ -164,5 +164,13 @@ int main(int argc, char** argv) {
     }
     Goals();
     Everything();
-    return 0;
+    // A benchmark that stopped with an error (no keys, no 3D view, a probe that failed) is a
+    // regression, not a figure: the run fails.
+    int failed = 0;
+    for (const auto& [name, b] : results)
+        if (b.contains("error_occurred") && b.at("error_occurred").get<bool>()) {
+            std::fprintf(stderr, "bench_table: %s failed: %s\n", name.c_str(), b.value("error_message", "error").c_str());
+            ++failed;
+        }
+    return failed == 0 ? 0 : 1;
 }

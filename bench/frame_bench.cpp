@@ -84,7 +84,7 @@ void Frame(benchmark::State& state, bool edition3d, Target target) {
     e->Step(kFrame);
     if (edition3d) {
         if (e->FindObjectsOfType<engine::WorldView>().empty()) {
-            state.SkipWithError("the 3D edition has no 3D view yet");
+            state.SkipWithError("the 3D edition shows no 3D view");
             return;
         }
         if (target == Target::Offscreen) engine::MeshPass::AddTo(*renderer);

@@ -29,7 +29,6 @@
 #include "engine/audio/sdl_mixer_audio.h"
 #include "engine/ui/canvas.h"
 #include "keyboard/keyboard_controller.h"
-#include "scenes/piano_keys.h"
 #include "scenes/scene_builders.h"
 
 namespace {
@@ -59,21 +58,9 @@ void PostMix(void*, Uint8* stream, int bytes) {
     }
 }
 
-/// The main scene; where it does not make its piano keys yet, they are added as it will.
-void BuildMainSceneWithKeys() {
-    scenes::BuildMainScene({});
-    auto* keyboard = engine::Engine::Current().FindObjectOfType<KeyboardController>();
-    engine::GameObject* canvas = engine::GameObject::Find("Canvas");
-    if (!keyboard || keyboard->whiteKey || !canvas) return;
-    engine::GameObject* keys = canvas->FindChild("keysParent");
-    engine::GameObject* strip = keys && keys->parent() ? keys->parent()->parent() : nullptr;
-    if (strip) scenes::BuildPianoKeys(*keyboard, *strip, *keys->GetComponent<engine::RectTransform>());
-}
-
 /// The application on the real mixer, in the main scene with the piano shown.
 struct Rig {
     Rig() {
-        app.engine->RegisterScene("MainScene", BuildMainSceneWithKeys);
         app.StepToMainScene();
         if (auto* out = app.engine->FindObjectOfType<OutputController>()) out->ShowHidePiano();
         app.engine->Step(kFrame);
@@ -142,7 +129,7 @@ void KeyPressToSound(benchmark::State& state, bool cold) {
             return;
         }
         if (rig->points.empty()) {
-            state.SkipWithError("the keyboard has no keys");
+            state.SkipWithError("the shipped main scene shows no piano keys");
             return;
         }
         double unused = 0;

@@ -39,3 +39,10 @@ target_compile_definitions(reliability_tests PRIVATE VENTAGE_APP="$<TARGET_FILE:
 add_dependencies(reliability_tests ventage)
 ventage_test(ornaments ornaments)
 add_test(NAME phrase_files_and_pages COMMAND sh -c "python3 tools/phrases/check_phrases.py && python3 tools/pages/make_pages.py --check && python3 tools/ads/draw_banners.py --check" WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+# The authoring tools' own Python tests (tools/<tool>/tests), one ctest test per tool.
+file(GLOB VENTAGE_TOOL_TESTS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tools/*/tests)
+foreach(dir ${VENTAGE_TOOL_TESTS})
+  get_filename_component(tool_dir ${dir} DIRECTORY)
+  get_filename_component(tool ${tool_dir} NAME)
+  add_test(NAME tool_${tool}_python COMMAND python3 -m unittest discover -s tests -q WORKING_DIRECTORY ${tool_dir})
+endforeach()

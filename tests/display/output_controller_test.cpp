@@ -257,6 +257,13 @@ TEST_F(OutputControllerTest, ResetHolesRedrawsTheLastNonEmptyHolesString) {
     EXPECT_EQ(Marks(), "oooooo");
     out->ResetHoles();
     EXPECT_EQ(Marks(), "fffooh");
+
+    // A hole named both ways ends fully closed, half-closed marks being applied first, the
+    // same when drawn by the note and redrawn from the kept lists.
+    out->SetCurrentNote(MakeNote("D5", {"4 4h 0h"}), "D5");
+    EXPECT_EQ(Marks(), "hooofo");
+    out->ResetHoles();
+    EXPECT_EQ(Marks(), "hooofo");
 }
 
 TEST_F(OutputControllerTest, StaffNotesAreFoundByExactNameAndTheFirstMatchIsShown) {

@@ -15,24 +15,12 @@
 #include "engine/ui/canvas.h"
 #include "keyboard/keyboard_controller.h"
 #include "scene/main_scene_controller.h"
-#include "scenes/piano_keys.h"
 #include "scenes/scene_builders.h"
 #include "support/engine_fixture.h"
 
 namespace {
 using namespace engine;
 using testing_support::EngineTest;
-
-/// The main scene; where it does not make its piano keys yet, they are added as it will.
-void BuildMainSceneWithKeys() {
-    scenes::BuildMainScene({});
-    auto* keyboard = Engine::Current().FindObjectOfType<KeyboardController>();
-    GameObject* canvas = GameObject::Find("Canvas");
-    if (!keyboard || keyboard->whiteKey || !canvas) return;
-    GameObject* keys = canvas->FindChild("keysParent");
-    GameObject* strip = keys && keys->parent() ? keys->parent()->parent() : nullptr;  // around the viewport
-    if (strip) scenes::BuildPianoKeys(*keyboard, *strip, *keys->GetComponent<RectTransform>());
-}
 
 /// Power of one frequency in the left channel of stereo samples (Goertzel).
 double Power(const std::vector<float>& stereo, int rate, double frequency) {
@@ -65,7 +53,7 @@ protected:
     void Start(glm::ivec2 screen) {
         engine().SetScreenSize(screen);
         engine().RegisterScene("InitScene", scenes::BuildInitScene);
-        engine().RegisterScene("MainScene", BuildMainSceneWithKeys);
+        engine().RegisterScene("MainScene", [] { scenes::BuildMainScene({}); });  // as shipped: no keys added here
         engine().LoadScene("InitScene");
         Frames(130);
         main = engine().FindObjectOfType<MainSceneController>();
@@ -141,6 +129,7 @@ TEST_F(ShippedPianoTest, EveryScreenShapeShowsTheLabelsInTheWhiteKeysBelowTheBla
         Restart();
         Start(c.screen);
         ASSERT_NE(keyboard, nullptr);
+        ASSERT_FALSE(keyboard->blackKeysList.empty()) << "the shipped scene builds no piano keys";
         keyboard->btnPlus->Press();
         Frames(1);
         if (auto frame = RenderToTexture(engine())) frame->SavePng(std::string("screens/") + c.name + ".png");

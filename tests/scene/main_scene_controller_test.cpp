@@ -50,7 +50,7 @@ TEST_F(MainSceneTest, VariantsWrapAndLogTheirIndexAndNote) {
     StartScene();
     analytics_.events.clear();
     controller->SetNoteByName("N5");
-    EXPECT_FALSE(variantsPanel->activeSelf() == false);
+    EXPECT_TRUE(variantsPanel->activeSelf());
     EXPECT_EQ(variantText->text(), "Variant 1");
     controller->PrevVariant();
     EXPECT_EQ(controller->currentVariantIndex, 2);

@@ -8,6 +8,7 @@
 #include "engine/backend/headless_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "scene/input_controller.h"
 #include "scene/main_scene_controller.h"
 #include "scenes/scene_builders.h"
@@ -42,6 +43,26 @@ protected:
         Canvas* canvas = Canvas::AllCanvases().front();
         glm::vec2 s = canvas->CanvasToScreen(canvasPoint);
         return t.GetPixel(static_cast<int>(s.x), t.height() - 1 - static_cast<int>(s.y));
+    }
+    /// The play button, as a user finds it: on screen, whole, and the front-most target at its
+    /// centre (not covered by the piano or anything else).
+    void ExpectPlayButtonReachable(const std::string& shape) {
+        Canvas::ForceUpdateCanvases();
+        Button* play = main->GetComponent<InputController>()->btnPlay.get();
+        ASSERT_NE(play, nullptr) << shape;
+        ASSERT_TRUE(play->gameObject().ActiveInHierarchy()) << shape;
+        Canvas* canvas = Canvas::AllCanvases().front();
+        const glm::vec2 half = canvas->canvasSize() * 0.5f;
+        const auto c = play->GetComponent<RectTransform>()->CanvasCorners();
+        for (const glm::vec2 corner : c) {
+            EXPECT_GE(corner.x, -half.x - 0.5f) << shape << ": the play button leaves the screen";
+            EXPECT_LE(corner.x, half.x + 0.5f) << shape << ": the play button leaves the screen";
+            EXPECT_GE(corner.y, -half.y - 0.5f) << shape << ": the play button leaves the screen";
+            EXPECT_LE(corner.y, half.y + 0.5f) << shape << ": the play button leaves the screen";
+        }
+        const GameObject* hit = EventSystem::RaycastAt(canvas->CanvasToScreen((c[0] + c[2]) * 0.5f));
+        while (hit && hit != &play->gameObject()) hit = hit->parent();
+        EXPECT_EQ(hit, &play->gameObject()) << shape << ": something covers the play button";
     }
     MainSceneController* main = nullptr;
 };
@@ -86,6 +107,7 @@ TEST_F(MainScreenTest, TabletShapes) {
         Restart();
         Start({768, 1024}, piano);
         Shot(piano ? "tablet-piano" : "tablet");
+        ExpectPlayButtonReachable(piano ? "tablet with the piano" : "tablet");
     }
     Restart();
     Start({540, 1080});
@@ -95,6 +117,7 @@ TEST_F(MainScreenTest, TabletShapes) {
 TEST_F(MainScreenTest, WithPiano) {
     Start({540, 960}, true);
     Shot("main-piano");
+    ExpectPlayButtonReachable("phone with the piano");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // growing once the screen has been through its states. Now and then the frame is drawn, as a
 // window would draw it, and the "s" key writes real screenshots. The input comes from a seeded
 // generator and the frames last exactly 1/60 s, so a failing run replays exactly.
+// An error logged that is not in the list of expected ones (ExpectedError) fails the run.
 // VENTAGE_SOAK_FRAMES sets the frames of a run: 100000 by default (about 28 minutes of use);
 // the ctest label "soak" runs a million (ctest -L soak), and a run that long must also end
 // holding no more than 2 MB of memory beyond what it held at half-time.
@@ -27,6 +28,16 @@
 
 namespace {
 using namespace engine;
+
+/// The errors a run may log, each for a reason of its own; any other error fails the run.
+bool ExpectedError(const std::string& text) {
+    static const std::set<std::string> expected = {
+        // An instrument whose lowest notes have a black key with no white key above it in its
+        // range: the key is left out, as the keyboard's rules say.
+        "There is no position for black key!",
+    };
+    return expected.count(text) != 0;
+}
 
 // The keys a person at a keyboard might press, Escape aside: it quits, which ends a session.
 const KeyCode kKeys[] = {KeyCode::Space,  KeyCode::Return, KeyCode::Up,        KeyCode::Down,   KeyCode::Left,
@@ -178,8 +189,9 @@ protected:
 
 TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
     StartMainScreen();
-    if (GetParam() && !engine().FindObjectOfType<Manager3dMode>())
-        GTEST_SKIP() << "the main scene does not build the 3D edition yet";
+    if (GetParam()) {
+        ASSERT_NE(engine().FindObjectOfType<Manager3dMode>(), nullptr) << "the 3D edition has no 3D mode";
+    }
     const int frames = SoakFrames();
     // Counts are taken every so many frames; those of the first fifth (the warm-up, when the
     // screen first visits its pages, lists and prompts) only set the level to stay under.
@@ -193,7 +205,7 @@ TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
     // Held and resident bytes at the middle of the run, by when every cache (texts, pictures,
     // sounds) has filled to its budget, and at the end.
     std::pair<std::size_t, std::size_t> settled, last;
-    std::set<std::string> errors;  // reported, not failed on: an error is logged and the screen goes on
+    std::set<std::string> errors;  // logged errors that are not among the expected ones
     std::set<std::string> flutes, notes;  // what the taps reached: the run is no idle one
     const Ref<MainSceneController> main(engine().FindObjectOfType<MainSceneController>());
     log_.Clear();
@@ -218,7 +230,7 @@ TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
         peak.objects = std::max(peak.objects, now.objects);
         peak.components = std::max(peak.components, now.components);
         for (const LogMessage& m : log_.Messages())
-            if (m.level == LogLevel::Error) errors.insert(m.text);
+            if (m.level == LogLevel::Error && !ExpectedError(m.text)) errors.insert(m.text);
         log_.Clear();  // the log of a long run would grow without end
         platform_.openedUrls.clear();
         platform_.screenshots.clear();
@@ -232,13 +244,15 @@ TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
                 GetParam() ? "3D" : "2D", frames, user.gestures(), flutes.size(), notes.size(), peakWarmUp.objects,
                 peakAfter.objects, peakWarmUp.components, peakAfter.components, settled.first / 1024, last.first / 1024,
                 settled.second / 1024, last.second / 1024);
-    for (const std::string& e : errors) std::printf("  error logged: %s\n", e.c_str());
+    for (const std::string& e : errors) ADD_FAILURE() << "error logged: " << e;
     EXPECT_GE(flutes.size(), 2u) << "the random input never switched the instrument";
     EXPECT_GE(notes.size(), 10u) << "the random input hardly stepped through the notes";
     EXPECT_LE(peakAfter.objects, peakWarmUp.objects);
     EXPECT_LE(peakAfter.components, peakWarmUp.components);
     // A long run ends holding what it held once it had settled.
-    if (frames >= kSettledFrames) EXPECT_LE(last.first, settled.first + (2u << 20)) << "the memory held grew";
+    if (frames >= kSettledFrames) {
+        EXPECT_LE(last.first, settled.first + (2u << 20)) << "the memory held grew";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, MainScreenSoakTest, testing::Bool(),

@@ -42,11 +42,17 @@ TEST_F(SdlMixerAudioTest, OpensAndLogsItsFormat) {
     EXPECT_TRUE(log_.Contains(LogLevel::Info, "frames"));
 }
 
+// "Is playing" is asked of clips of seconds: the mixer runs on its own thread, and a clip of a
+// few milliseconds may be over before the question.
 TEST_F(SdlMixerAudioTest, APlayReachesTheMixerAndEndsOnItsOwn) {
-    auto clip = AudioClip::Create("beep", 44100, 1, Sine(44100, 0.05, 440, 0.5));
-    const auto voice = device_->Play(clip, 1.0f, false);
+    auto tone = AudioClip::Create("tone", 44100, 1, Sine(44100, 3.0, 440, 0.5));
+    const auto sounding = device_->Play(tone, 1.0f, false);
+    ASSERT_NE(sounding, 0u);
+    EXPECT_TRUE(device_->IsPlaying(sounding));
+    device_->Stop(sounding);
+    auto beep = AudioClip::Create("beep", 44100, 1, Sine(44100, 0.05, 440, 0.5));
+    const auto voice = device_->Play(beep, 1.0f, false);
     ASSERT_NE(voice, 0u);
-    EXPECT_TRUE(device_->IsPlaying(voice));
     EXPECT_TRUE(WaitUntilSilent(voice));
     EXPECT_EQ(device_->Time(voice), 0.0f);
 }
@@ -66,7 +72,7 @@ TEST_F(SdlMixerAudioTest, StopSilencesALoopAtOnce) {
 
 TEST_F(SdlMixerAudioTest, AReusedChannelDoesNotSpeakForTheOldVoice) {
     auto shortClip = AudioClip::Create("tick", 48000, 1, std::vector<std::int16_t>(480, 0));
-    auto longClip = AudioClip::Create("tone", 48000, 1, std::vector<std::int16_t>(48000, 0));
+    auto longClip = AudioClip::Create("tone", 48000, 1, std::vector<std::int16_t>(3 * 48000, 0));
     const auto first = device_->Play(shortClip, 1.0f, false);
     ASSERT_TRUE(WaitUntilSilent(first));
     const auto second = device_->Play(longClip, 1.0f, false);  // the first free channel: the same
@@ -77,7 +83,7 @@ TEST_F(SdlMixerAudioTest, AReusedChannelDoesNotSpeakForTheOldVoice) {
 }
 
 TEST_F(SdlMixerAudioTest, ChannelsAreAddedWhenEveryOneIsBusy) {
-    auto clip = AudioClip::Create("tone", 22050, 1, std::vector<std::int16_t>(22050, 0));
+    auto clip = AudioClip::Create("tone", 22050, 1, std::vector<std::int16_t>(3 * 22050, 0));
     std::vector<AudioDevice::Voice> voices;
     for (int i = 0; i < 20; ++i) voices.push_back(device_->Play(clip, 0.1f, false));
     for (auto v : voices) EXPECT_TRUE(device_->IsPlaying(v)) << v;
@@ -87,8 +93,8 @@ TEST_F(SdlMixerAudioTest, ChannelsAreAddedWhenEveryOneIsBusy) {
 TEST_F(SdlMixerAudioTest, OverItsBudgetTheCacheLetsIdleChunksGoButNeverASoundingOne) {
     device_.reset();
     device_ = MakeSdlMixerAudio({.chunkCacheBytes = 1});
-    auto tone = AudioClip::Create("tone", 48000, 1, std::vector<std::int16_t>(48000, 0));
-    auto tick = AudioClip::Create("tick", 44100, 1, std::vector<std::int16_t>(441, 0));
+    auto tone = AudioClip::Create("tone", 48000, 1, std::vector<std::int16_t>(10 * 48000, 0));
+    auto tick = AudioClip::Create("tick", 44100, 1, std::vector<std::int16_t>(44100 / 2, 0));
     const auto long1 = device_->Play(tone, 1.0f, false);
     const auto short1 = device_->Play(tick, 1.0f, false);  // over budget: the tone still sounds
     EXPECT_TRUE(device_->IsPlaying(long1));
@@ -98,7 +104,7 @@ TEST_F(SdlMixerAudioTest, OverItsBudgetTheCacheLetsIdleChunksGoButNeverASounding
     EXPECT_TRUE(device_->IsPlaying(long1));
     tick.reset();
     ASSERT_TRUE(WaitUntilSilent(short2));  // the voice let the clip go; its chunk goes too
-    auto other = AudioClip::Create("other", 44100, 1, std::vector<std::int16_t>(441, 0));
+    auto other = AudioClip::Create("other", 44100, 1, std::vector<std::int16_t>(3 * 44100, 0));
     EXPECT_TRUE(device_->IsPlaying(device_->Play(other, 1.0f, false)));
 }
 
@@ -111,7 +117,7 @@ TEST_F(SdlMixerAudioTest, AnEngineOnTheDevicePlaysSources) {
     config.audio = device_.get();
     Engine engine(config);
     auto& source = GameObject::Create("speaker").AddComponent<AudioSource>();
-    source.clip = AudioClip::Create("tone", 48000, 1, std::vector<std::int16_t>(48000, 0));
+    source.clip = AudioClip::Create("tone", 48000, 1, std::vector<std::int16_t>(3 * 48000, 0));
     source.Play();
     engine.Step(1.0f / 60);
     EXPECT_TRUE(source.isPlaying());
