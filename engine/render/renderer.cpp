@@ -22,10 +22,8 @@
 namespace engine {
 namespace {
 
-// Cache lifetimes, in drawn frames. Texts change often (counters), textures rarely.
+// In drawn frames: texts change often (counters).
 constexpr std::int64_t kTextKeepFrames = 120;
-constexpr std::int64_t kTextureKeepFrames = 600;
-constexpr std::size_t kSpareTextures = 1;
 const glm::vec4 kNoCameraBackground{0.125f, 0.125f, 0.125f, 1.0f};
 
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -127,25 +125,22 @@ void DrawQuad(SDL_Renderer* target, SDL_Texture* texture, const std::array<SDL_F
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* target) : target_(target) {}
+Renderer::Renderer(SDL_Renderer* target) : target_(target), textures_(target) {}
 
 Renderer::~Renderer() { FreeAll(); }
 
 void Renderer::FreeAll() {
-    for (auto& [key, t] : textures_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+    textures_.FreeAll();
     for (auto& [key, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
-    for (SDL_Texture* t : spares_) SDL_DestroyTexture(t);
-    textures_.clear();
     texts_.clear();
-    spares_.clear();
 }
 
 void Renderer::SetTarget(SDL_Renderer* target) {
     if (target == target_) return;
     FreeAll();
     target_ = target;
+    textures_.SetTarget(target);
 }
 
 std::shared_ptr<Texture> Renderer::ReadBack(SDL_Renderer* target) {
@@ -230,8 +225,7 @@ void Renderer::DecodeAhead(const std::vector<DrawItem>& items) {
         if (!image || !image->sprite() || (image->color() * image->tint()).a * item.alpha <= 0.0f) continue;
         const Texture* texture = image->sprite()->texture.get();
         if (!texture || !texture->compressed()) continue;
-        const auto up = textures_.find(texture);
-        if (up != textures_.end() && !up->second.source.expired() && up->second.version == texture->version()) continue;
+        if (textures_.HasCurrent(*texture)) continue;
         if (std::find(waiting.begin(), waiting.end(), texture) == waiting.end()) waiting.push_back(texture);
     }
     if (waiting.size() < 2) return;  // one picture is decoded where it is uploaded
@@ -250,7 +244,7 @@ void Renderer::DrawImage(const Frame& frame, const DrawItem& item, const Image& 
                                          frame.ToPixels({x1, y0})};
     };
     const std::shared_ptr<Sprite>& sprite = image.sprite();
-    SDL_Texture* texture = sprite && sprite->texture ? Upload(sprite->texture) : nullptr;
+    SDL_Texture* texture = sprite && sprite->texture ? textures_.Upload(sprite->texture, frame_) : nullptr;
     if (!texture) {
         DrawQuad(target_, nullptr, corners(r.x, r.y, r.x + r.width, r.y + r.height), {}, tint);
         return;
@@ -374,45 +368,6 @@ void Renderer::DrawText(const Frame& frame, const DrawItem& item, const Text& te
     DrawQuad(target_, raster->texture, corners, {}, ToColor(color, item.alpha));
 }
 
-SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture>& texture) {
-    if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
-    auto it = textures_.find(texture.get());
-    if (it != textures_.end() && it->second.source.expired()) {
-        // Another texture now lives where a destroyed one was.
-        if (it->second.texture) Retire(it->second.texture);
-        textures_.erase(it);
-        it = textures_.end();
-    }
-    if (it == textures_.end()) it = textures_.emplace(texture.get(), UploadedTexture{texture, 0, nullptr, frame_}).first;
-    UploadedTexture& up = it->second;
-    up.lastUsed = frame_;
-    // Engine texture versions start at 1, so a new entry (version 0) always uploads; a failed
-    // upload is not tried again (nor logged again) until the texture changes.
-    if (up.version == texture->version()) return up.texture;
-    up.version = texture->version();
-
-    int w = 0, h = 0;
-    if (up.texture) SDL_QueryTexture(up.texture, nullptr, nullptr, &w, &h);
-    if (up.texture && (w != texture->width() || h != texture->height())) {
-        Retire(up.texture);
-        up.texture = nullptr;
-    }
-    if (!up.texture) up.texture = TakeSpare(texture->width(), texture->height());
-    if (!up.texture) {
-        up.texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->width(),
-                                       texture->height());
-        if (!up.texture) {
-            Log::Error("The texture '" + texture->name() + "' cannot be uploaded: " + SDL_GetError());
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
-    }
-    SDL_UpdateTexture(up.texture, nullptr, texture->pixels().data(), texture->width() * 4);
-    texture->ReleasePixels();  // a picture kept as its file decodes again if it is uploaded again
-    return up.texture;
-}
-
 const Renderer::RasterizedText* Renderer::Rasterized(const TextKey& key) {
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = frame_;
@@ -448,58 +403,8 @@ const Renderer::RasterizedText* Renderer::Rasterized(const TextKey& key) {
     return &texts_.emplace(key, entry).first->second;
 }
 
-void Renderer::Retire(SDL_Texture* texture) {
-    if (!texture) return;
-    spares_.push_back(texture);
-    if (spares_.size() > kSpareTextures) {
-        SDL_DestroyTexture(spares_.front());
-        spares_.erase(spares_.begin());
-    }
-}
-
-SDL_Texture* Renderer::TakeSpare(int width, int height) {
-    for (auto it = spares_.rbegin(); it != spares_.rend(); ++it) {
-        int w = 0, h = 0;
-        if (SDL_QueryTexture(*it, nullptr, nullptr, &w, &h) != 0 || w != width || h != height) continue;
-        SDL_Texture* spare = *it;
-        spares_.erase(std::next(it).base());
-        return spare;
-    }
-    return nullptr;
-}
-
-void Renderer::EvictIdlePictures() {
-    // Uploads of compressed pictures not drawn in the frame just drawn, with their sizes, least
-    // recently drawn first.
-    std::vector<std::pair<std::map<const Texture*, UploadedTexture>::iterator, std::size_t>> idle;
-    std::size_t bytes = 0;
-    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-        const auto source = it->second.source.lock();
-        if (!source || !source->reloadable() || !it->second.texture || it->second.lastUsed >= frame_) continue;
-        const std::size_t size = static_cast<std::size_t>(source->width()) * static_cast<std::size_t>(source->height()) * 4;
-        idle.emplace_back(it, size);
-        bytes += size;
-    }
-    if (bytes <= idlePictureBudget_) return;
-    std::sort(idle.begin(), idle.end(), [](auto& a, auto& b) { return a.first->second.lastUsed < b.first->second.lastUsed; });
-    for (auto& [it, size] : idle) {
-        if (bytes <= idlePictureBudget_) break;
-        bytes -= size;
-        Retire(it->second.texture);
-        textures_.erase(it);
-    }
-}
-
 void Renderer::Evict() {
-    EvictIdlePictures();
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.source.expired() || frame_ - it->second.lastUsed > kTextureKeepFrames) {
-            if (it->second.texture) Retire(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    textures_.Evict(frame_);
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

@@ -13,13 +13,9 @@
 // rectangles (filtered scaling, also in software), other turns are two triangles through
 // SDL_RenderGeometry; sliced images are nine quads. A text longer than the limits of LimitText
 // is drawn cut (its object named once in the log). Texts are rasterized once per (text, family, pixel size,
-// bold, wrap width, spacing, alignment) and drawn white, tinted by their colour × tint. Uploaded
-// textures are kept per engine Texture and refreshed when its version changes; cache entries
-// unused for a while, and those of textures that no longer exist, are freed. A picture kept as
-// its file (a compressed texture) gives its pixels back once uploaded; the uploads of such
-// pictures not drawn in the last frame are held within a byte budget, least recently drawn
-// out first, and the last two let go are reused for the next upload of their size (pictures
-// of one kind share a size), so stepping through pictures does not churn the driver's memory.
+// bold, wrap width, spacing, alignment) and drawn white, tinted by their colour × tint; texts
+// unused for a while are freed. Pictures' uploads are kept by the TextureCache
+// (texture_cache.h).
 
 #include <cstdint>
 #include <functional>
@@ -33,6 +29,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/font_library.h"
+#include "engine/render/texture_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -63,7 +60,7 @@ public:
     void RemoveWorldRenderer(int id);
     /// The upload of an engine texture into the target, cached as the interface's pictures are;
     /// nullptr for no texture or a failed upload. For world passes drawing pictures (sprites).
-    SDL_Texture* TextureFor(const std::shared_ptr<Texture>& texture) { return Upload(texture); }
+    SDL_Texture* TextureFor(const std::shared_ptr<Texture>& texture) { return textures_.Upload(texture, frame_); }
 
     SDL_Renderer* target() const { return target_; }
     /// Draws into another SDL renderer from now on (the cached textures of the old one go).
@@ -75,19 +72,13 @@ public:
     std::size_t textureCount() const { return textures_.size(); }
     /// Bytes of uploads of compressed pictures not drawn in the last frame kept for their next
     /// draw (6 MB: a few full-height pictures).
-    void SetIdlePictureBudget(std::size_t bytes) { idlePictureBudget_ = bytes; }
+    void SetIdlePictureBudget(std::size_t bytes) { textures_.SetIdlePictureBudget(bytes); }
     /// Rasterized texts currently cached.
     std::size_t textCount() const { return texts_.size(); }
     /// Frames drawn by this renderer.
     std::int64_t frameCount() const { return frame_; }
 
 private:
-    struct UploadedTexture {
-        std::weak_ptr<Texture> source;
-        std::uint64_t version = 0;
-        SDL_Texture* texture = nullptr;
-        std::int64_t lastUsed = 0;
-    };
     struct TextKey {
         std::string text;
         int family, pixelSize, bold, wrapWidth, lineSpacingMilli, alignment;
@@ -106,21 +97,15 @@ private:
     /// Decodes side by side the compressed pictures this frame uploads (a new screen shows a
     /// dozen of them at once), before they are drawn in order.
     void DecodeAhead(const std::vector<DrawItem>& items);
-    SDL_Texture* Upload(const std::shared_ptr<Texture>& texture);
     const RasterizedText* Rasterized(const TextKey& key);
     void Evict();
-    void EvictIdlePictures();
-    void Retire(SDL_Texture* texture);           // destroyed, or kept as a spare
-    SDL_Texture* TakeSpare(int width, int height);  // a retired texture of this size, if any
     void FreeAll();
 
     SDL_Renderer* target_;
     FontLibrary fonts_;
-    std::map<const Texture*, UploadedTexture> textures_;
+    TextureCache textures_;
     std::map<TextKey, RasterizedText> texts_;
-    std::vector<SDL_Texture*> spares_;  // retired uploads, newest last
     std::set<std::string> warnedLongTexts_;  // objects whose text was cut, each named once
-    std::size_t idlePictureBudget_ = 6u << 20;
     std::map<int, WorldRenderer> worldRenderers_;
     int nextWorldRenderer_ = 1;
     std::int64_t frame_ = 0;

@@ -1,1 +1,0 @@
-#include "catalogue/naming_item.h"
