@@ -19,7 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "scenes/scenes.h"
+#include "scenes/demo_scene.h"
 
 namespace scenes {
 namespace {

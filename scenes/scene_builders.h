@@ -9,7 +9,5 @@ namespace scenes {
 void BuildInitScene();
 /// The main scene of the 2D or the 3D edition.
 void BuildMainScene(const SceneOptions& options);
-/// A screen of the engine's widgets ("Demo"), for trying the engine out.
-void RegisterDemoScene(engine::Engine& engine);
 
 }  // namespace scenes

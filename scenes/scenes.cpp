@@ -1,4 +1,5 @@
 #include "engine/core/engine.h"
+#include "scenes/demo_scene.h"
 #include "scenes/instrument_3d.h"
 #include "scenes/scene_builders.h"
 

@@ -17,7 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "scenes/scenes.h"
+#include "scenes/demo_scene.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -63,7 +63,7 @@ protected:
 class DemoScreenTest : public ScreenTest {
 protected:
     DemoScreenTest() {
-        scenes::RegisterScenes(engine(), {});
+        scenes::RegisterDemoScene(engine());
         engine().LoadScene("Demo");
         Frames(2);
         frame_ = offscreen_.Render(engine());
