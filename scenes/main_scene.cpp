@@ -29,6 +29,7 @@
 #include "scene/long_press_button.h"
 #include "scene/main_scene_controller.h"
 #include "scenes/instrument_3d.h"
+#include "scenes/listen_ui.h"
 #include "scenes/scene_builders.h"
 #include "scenes/piano_keys.h"
 #include "scenes/staff.h"
@@ -405,6 +406,7 @@ void BuildMain(const SceneOptions& options) {
     aligner.piano = &pianoRect;
     aligner.tavrelundaLogo = logo.GetComponent<RectTransform>();
     BuildCourseList(c, title);
+    BuildListenUi(c);
     RateBox::Build(canvasGo);
     aligner.txtVariant = variantLabel.GetComponent<RectTransform>();
     aligner.btnNotesType = title.GetComponent<RectTransform>();
