@@ -38,3 +38,5 @@ target_compile_definitions(reliability_tests PRIVATE VENTAGE_APP="$<TARGET_FILE:
                            VENTAGE_RESOURCES_DIR="${VENTAGE_RESOURCES_DIR}")
 add_dependencies(reliability_tests ventage)
 ventage_test(listen listen)
+target_compile_definitions(listen_tests PRIVATE VENTAGE_LISTEN_TOOL="$<TARGET_FILE:ventage-listen>")
+add_dependencies(listen_tests ventage-listen)
