@@ -17,10 +17,10 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 
 ListenController& BuildListenUi(GameObject& chart) {
     auto& listen = ui::Button(chart, "btnListen", kCentre, {130, 130}, {-457, 420}, ui::kTeal);
-    auto& listenLabel = ui::Label(listen.gameObject(), "Label", {124, 60}, {0, 0}, "Listen", 25, ui::kWhite,
+    auto& listenLabel = ui::Label(listen.gameObject(), "Label", {124, 60}, {0, 0}, "Listen", 23, ui::kWhite,
                                   TextAnchor::MiddleCenter, true);
     auto& follow = ui::Button(chart, "btnFollow", kCentre, {130, 130}, {-457, 270}, ui::kTeal);
-    auto& followLabel = ui::Label(follow.gameObject(), "Label", {124, 60}, {0, 0}, "Follow", 25, ui::kWhite,
+    auto& followLabel = ui::Label(follow.gameObject(), "Label", {124, 60}, {0, 0}, "Follow", 23, ui::kWhite,
                                   TextAnchor::MiddleCenter, true);
 
     // The meter: the bar, the in-tune zone (±10 of ±50 cents), a centre tick and the needle.

@@ -148,7 +148,9 @@ void ListenController::ShowHeard() {
         ShowPhrase(judge_.clipping() ? "Listen too loud" : "Listen waiting");
         return;
     }
-    const bool onTheBar = heard->verdict != VerdictKind::OtherNote;
+    // The bar is the charted note's tuning: an octave or another note is said, not metered.
+    const bool onTheBar = heard->verdict == VerdictKind::InTune || heard->verdict == VerdictKind::Sharp ||
+                          heard->verdict == VerdictKind::Flat;
     if (m) m->Show(onTheBar ? std::optional<float>(heard->centsFromTarget) : std::nullopt);
     const std::string cents = std::to_string(static_cast<int>(std::lround(std::fabs(heard->centsFromTarget))));
     switch (heard->verdict) {

@@ -147,7 +147,7 @@ TEST_F(ListenTest, AMicrophoneThatCannotBeUsedIsSaidOnScreenAndListenTurnsOff) {
     };
     const Case cases[] = {
         {CaptureDevice::Fault::NoDevice, "English", "No microphone found"},
-        {CaptureDevice::Fault::Refused, "German", "Zugriff auf das Mikrofon verweigert"},
+        {CaptureDevice::Fault::Refused, "German", "Mikrofon nicht erlaubt"},
         {CaptureDevice::Fault::Failed, "French", "Le micro s'est arrêté"},
     };
     for (const Case& c : cases) {
