@@ -114,31 +114,6 @@ TEST_F(ListenTest, TheMeterGlidesToTheCents) {
     EXPECT_NEAR(meter->shownCents(), 30, 2);
 }
 
-TEST_F(ListenTest, FollowSwitchesTheChartToTheNoteHeard) {
-    for (bool edition3d : {false, true}) {
-        SCOPED_TRACE(edition3d ? "3D" : "2D");
-        Restart();
-        Start(edition3d);
-        Press("btnFollow");  // also turns Listen on
-        EXPECT_TRUE(listen->listening());
-        EXPECT_TRUE(listen->following());
-        Hear(76, 4);  // E5, which the whistle in D has
-        Frames(20);
-        EXPECT_EQ(main->currentNote->name, "E5");
-        EXPECT_EQ(Verdict(), "In tune");
-        if (edition3d) {  // the hands take the new note's fingering
-            ASSERT_NE(Manager3dMode::Instance(), nullptr);
-            EXPECT_EQ(Manager3dMode::Instance()->_animator->currentState(), main->currentNote->noteVariants[0].holesIndexes);
-        }
-        Hear(50, 0);  // D3: not the instrument's
-        Frames(20);
-        EXPECT_EQ(main->currentNote->name, "E5");
-        Press("btnListen");  // off: Follow goes too
-        EXPECT_FALSE(listen->following());
-        EXPECT_FALSE(mic().isOpen());
-    }
-}
-
 TEST_F(ListenTest, AMicrophoneThatCannotBeUsedIsSaidOnScreenAndListenTurnsOff) {
     struct Case {
         CaptureDevice::Fault fault;
@@ -168,6 +143,33 @@ TEST_F(ListenTest, AMicrophoneThatCannotBeUsedIsSaidOnScreenAndListenTurnsOff) {
     EXPECT_EQ(Verdict(), "The microphone stopped");
     Frames(30);
     EXPECT_EQ(main->currentNote->name, "D6");  // the rest of the app goes on
+}
+
+// Last in this program, the 3D edition last in it: Manager3dMode keeps its instance in a static
+// handle that outlives the engine, and a later engine could read it as another object.
+TEST_F(ListenTest, FollowSwitchesTheChartToTheNoteHeard) {
+    for (bool edition3d : {false, true}) {
+        SCOPED_TRACE(edition3d ? "3D" : "2D");
+        Restart();
+        Start(edition3d);
+        Press("btnFollow");  // also turns Listen on
+        EXPECT_TRUE(listen->listening());
+        EXPECT_TRUE(listen->following());
+        Hear(76, 4);  // E5, which the whistle in D has
+        Frames(20);
+        EXPECT_EQ(main->currentNote->name, "E5");
+        EXPECT_EQ(Verdict(), "In tune");
+        if (edition3d) {  // the hands take the new note's fingering
+            ASSERT_NE(Manager3dMode::Instance(), nullptr);
+            EXPECT_EQ(Manager3dMode::Instance()->_animator->currentState(), main->currentNote->noteVariants[0].holesIndexes);
+        }
+        Hear(50, 0);  // D3: not the instrument's
+        Frames(20);
+        EXPECT_EQ(main->currentNote->name, "E5");
+        Press("btnListen");  // off: Follow goes too
+        EXPECT_FALSE(listen->following());
+        EXPECT_FALSE(mic().isOpen());
+    }
 }
 
 }  // namespace
