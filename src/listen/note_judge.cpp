@@ -24,16 +24,6 @@ void NoteJudge::SetTarget(const JudgeTarget& target) {
     Rejudge();
 }
 
-void NoteJudge::Reset() {
-    run_.clear();
-    held_.reset();
-    heldSum_ = 0;
-    heldCount_ = 0;
-    lastTone_ = -1;
-    clipping_ = false;
-    ended_.clear();
-}
-
 bool NoteJudge::IsTone(const PitchFrame& f) const {
     return f.hz > 0 && !f.clipped && f.confidence >= options_.minConfidence && f.levelDb >= options_.silenceDb &&
            f.harmonicity >= options_.minHarmonicity && f.fundamentalShare >= options_.minFundamentalShare;

@@ -77,8 +77,6 @@ public:
     bool clipping() const { return clipping_; }
     std::vector<HeardNote> TakeEnded();
     void Finish();
-    /// Forgets everything heard.
-    void Reset();
 
     /// The verdict for a pitch (fractional MIDI) against a target; nullopt when the pitch is not
     /// the instrument's (more than an octave outside its range).

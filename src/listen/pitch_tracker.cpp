@@ -69,19 +69,6 @@ PitchTracker::PitchTracker(const Options& options) : options_(options) {
 
 PitchTracker::~PitchTracker() = default;
 
-void PitchTracker::Reset() {
-    if (!aubio_) return;
-    // aubio keeps its own window: a fresh detector forgets it.
-    del_aubio_pitch(aubio_->pitch);
-    aubio_->pitch = new_aubio_pitch(options_.method.c_str(), static_cast<uint_t>(options_.window),
-                                    static_cast<uint_t>(options_.hop), static_cast<uint_t>(options_.sampleRate));
-    aubio_pitch_set_unit(aubio_->pitch, "Hz");
-    aubio_pitch_set_silence(aubio_->pitch, options_.silenceDb);
-    aubio_pitch_set_tolerance(aubio_->pitch, options_.tolerance);
-    std::fill(window_.begin(), window_.end(), 0.0f);
-    hopSamples_.clear();
-}
-
 std::vector<PitchFrame> PitchTracker::Push(const float* samples, std::size_t count) {
     std::vector<PitchFrame> frames;
     if (!aubio_) {

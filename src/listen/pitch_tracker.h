@@ -57,8 +57,6 @@ public:
     /// Analyses the samples; one frame per hop completed by them, in order.
     std::vector<PitchFrame> Push(const float* samples, std::size_t count);
     std::vector<PitchFrame> Push(const std::vector<float>& samples) { return Push(samples.data(), samples.size()); }
-    /// Forgets what was heard (the stream's time goes on).
-    void Reset();
     /// False when aubio refused the options (logged); such a tracker finds no pitch.
     bool ok() const { return aubio_ != nullptr; }
     const Options& options() const { return options_; }

@@ -9,6 +9,7 @@
 #include "catalogue/edata.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/headless_capture.h"
+#include "engine/platform/log.h"
 #include "listen/note_judge.h"
 #include "listen/pitch_math.h"
 #include "listen/pitch_tracker.h"
@@ -155,6 +156,28 @@ TEST(PitchTracker, EveryShippedClipIsHeardAtItsNote) {
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Options aubio cannot work with (a rate of 0, a window that is not a power of two, a hop
+// longer than the window, an unknown method) give a tracker that hears nothing, logged.
+TEST(PitchTracker, OptionsItCannotUseGiveATrackerThatHearsNothing) {
+    PitchTracker::Options zeroRate, oddWindow, longHop, unknown;
+    zeroRate.sampleRate = 0;
+    oddWindow.window = 2000;
+    longHop.hop = 4096;
+    unknown.method = "guess";
+    const std::vector<float> tone = made_tones::Make({});
+    for (const PitchTracker::Options& options : {zeroRate, oddWindow, longHop, unknown}) {
+        engine::CapturingSink log;
+        PitchTracker tracker(options);
+        EXPECT_FALSE(tracker.ok()) << options.method << " " << options.window;
+        EXPECT_TRUE(tracker.Push(tone).empty());
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The pitch tracker cannot be made"));
+    }
 }
 
 }  // namespace
