@@ -10,6 +10,8 @@
 // that rules out octave errors; without it, the whole catalogue's. Exit 0; 2 on bad usage or a
 // file that cannot be read (the fault named); 1 when the catalogue cannot be read.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -120,17 +122,20 @@ int main(int argc, char** argv) {
     engine::HeadlessCapture microphone;
     microphone.FeedClip(*sound.clip);
     microphone.Open();
-    microphone.Advance(static_cast<float>(microphone.pending()) / static_cast<float>(microphone.frequency()));
-    std::vector<float> heard;
-    microphone.Read(heard);
-
     PitchTracker tracker;
     NoteJudge judge;
     judge.SetTarget(target);
     std::vector<HeardNote> notes;
-    for (const PitchFrame& frame : tracker.Push(heard)) {
-        judge.Push(frame);
-        for (const HeardNote& n : judge.TakeEnded()) notes.push_back(n);
+    // A second at a time, so that a long recording is never held twice over.
+    std::vector<float> heard;
+    while (microphone.pending() > 0) {
+        microphone.Advance(std::min(1.0f, static_cast<float>(microphone.pending()) / static_cast<float>(microphone.frequency())));
+        heard.clear();
+        microphone.Read(heard);
+        for (const PitchFrame& frame : tracker.Push(heard)) {
+            judge.Push(frame);
+            for (const HeardNote& n : judge.TakeEnded()) notes.push_back(n);
+        }
     }
     judge.Finish();
     for (const HeardNote& n : judge.TakeEnded()) notes.push_back(n);
