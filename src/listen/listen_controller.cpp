@@ -160,17 +160,23 @@ void ListenController::ShowHeard() {
         case VerdictKind::OctaveHigh: ShowPhrase("Listen octave high"); break;
         case VerdictKind::OctaveLow: ShowPhrase("Listen octave low"); break;
         case VerdictKind::OtherNote: {
-            MainSceneController* chart = Chart();
-            std::string name = Pitch::NameOf(heard->midi);
-            // Named in the current convention when it has the note; its two spellings on one line.
-            if (chart && !chart->namingProperties.empty()) {
-                std::string named = chart->GetNoteNameWithCurrentNaming(name);
-                if (!named.empty()) name = named;
-            }
-            ShowPhrase("Listen other note", name);
+            ShowPhrase("Listen other note", NameInConvention(heard->midi));
             break;
         }
     }
+}
+
+// The note's name in the current convention when the convention has it (looked up quietly: a
+// note heard outside the catalogue's names is no error), else its catalogue name.
+std::string ListenController::NameInConvention(int midi) const {
+    const std::string name = Pitch::NameOf(midi);
+    MainSceneController* chart = Chart();
+    if (!chart) return name;
+    const auto index = static_cast<std::size_t>(chart->currentNamingConventionIndex);
+    if (chart->currentNamingConventionIndex < 0 || index >= chart->namingProperties.size()) return name;
+    for (const NamingItem& item : chart->namingProperties[index].notes)
+        if (item.name == name && !item.nameByConvention.empty()) return item.nameByConvention;
+    return name;
 }
 
 void ListenController::ShowPhrase(const std::string& key, const std::string& value) {

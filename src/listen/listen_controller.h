@@ -66,6 +66,7 @@ private:
     void ShowPhrase(const std::string& key, const std::string& value = {});
     void Paint();
     JudgeTarget TargetNow() const;
+    std::string NameInConvention(int midi) const;
     MainSceneController* Chart() const;
 
     bool listening_ = false;

@@ -101,6 +101,23 @@ TEST_F(ListenTest, SaysWhatItHearsAgainstTheChartedNote) {
     EXPECT_EQ(ChartMidi(), chart);  // Listen alone never moves the chart
 }
 
+TEST_F(ListenTest, AnotherNoteIsNamedInTheCurrentConvention) {
+    Start();
+    main->SetNamingByName("Solfege");
+    Press("btnListen");
+    Hear(88, 0);  // E6 against the chart's D6
+    Frames(20);
+    EXPECT_EQ(Verdict(), "You play Mi");
+    Frames(20);
+    mic().Feed(made_tones::Silence(0.2));
+    Frames(12);
+    log_.Clear();
+    Hear(108, 0);  // C8: near the instrument, beyond the convention's names
+    Frames(20);
+    EXPECT_EQ(Verdict(), "You play C8");
+    EXPECT_FALSE(log_.Contains(engine::LogLevel::Error, "no any name"));
+}
+
 TEST_F(ListenTest, TheMeterGlidesToTheCents) {
     Start();
     Press("btnListen");
