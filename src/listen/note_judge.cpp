@@ -79,11 +79,13 @@ bool NoteJudge::Push(const PitchFrame& frame) {
     }
     const double midi = ResolveOctave(frame);
     lastTone_ = frame.time;
-    // A tone that goes on with the held note.
-    if (held_ && std::fabs(midi - heldSum_ / heldCount_) <= kQuarterTone) {
+    // A tone that goes on with the held note (which may bend: it is followed by its recent pitch).
+    if (held_ && std::fabs(midi - recent_) <= kQuarterTone) {
         run_.clear();
         heldSum_ += midi;
         ++heldCount_;
+        const double step = frame.time - held_->end;
+        recent_ += (midi - recent_) * (1 - std::exp(-std::max(0.0, step) / options_.recentSeconds));
         held_->end = frame.time;
         Rejudge();
         return changed();
@@ -105,9 +107,10 @@ bool NoteJudge::Push(const PitchFrame& frame) {
     heldSum_ = 0;
     heldCount_ = 0;
     for (const Tone& t : run_) heldSum_ += t.midi, ++heldCount_;
+    recent_ = heldSum_ / heldCount_;
     const double start = std::max(0.0, run_.front().time - options_.onsetLeadSeconds);
     run_.clear();
-    if (auto judged = Judge(heldSum_ / heldCount_, target_, options_.inTuneCents)) {
+    if (auto judged = Judge(recent_, target_, options_.inTuneCents)) {
         held_ = *judged;
         held_->start = start;
         held_->end = frame.time;
@@ -117,7 +120,7 @@ bool NoteJudge::Push(const PitchFrame& frame) {
 
 bool NoteJudge::Rejudge() {
     if (!held_ || heldCount_ == 0) return false;
-    auto judged = Judge(heldSum_ / heldCount_, target_, options_.inTuneCents);
+    auto judged = Judge(recent_, target_, options_.inTuneCents);
     if (!judged) {
         held_.reset();
         return true;
@@ -129,7 +132,13 @@ bool NoteJudge::Rejudge() {
 }
 
 void NoteJudge::EndHeld() {
-    if (held_) ended_.push_back(*held_);
+    // An ended note is told by its whole length's mean pitch.
+    if (held_)
+        if (auto whole = Judge(heldSum_ / heldCount_, target_, options_.inTuneCents)) {
+            whole->start = held_->start;
+            whole->end = held_->end;
+            ended_.push_back(*whole);
+        }
     held_.reset();
     heldSum_ = 0;
     heldCount_ = 0;

@@ -11,10 +11,12 @@
 //
 // A frame counts as a tone when aubio is confident, it is louder than silence, not clipped, and
 // its pitch carries most of the spectrum (harmonicity) with a real fundamental: silence, breath
-// noise, an overloaded microphone and a second voice are not tones. A verdict is held only once tones have stayed
-// within stableCents of one another for stableSeconds; it holds while the tones stay within a
-// quarter tone of the note's mean, and ends after releaseSeconds without one. The cents are
-// the mean over the note so far, so vibrato averages out.
+// noise, an overloaded microphone and a second voice are not tones. A verdict is held only once
+// tones have stayed within stableCents of one another for stableSeconds; it holds while the
+// tones stay within a quarter tone of the note's recent pitch, and ends after releaseSeconds
+// without one. The held verdict's cents follow the recent pitch (an average over about
+// recentSeconds, so vibrato averages out and a correction shows); an ended note's are the mean
+// over its whole length.
 //
 // Octave errors. The tracker's spectral check corrects most; the judge adds what the chart
 // knows. A pitch an octave below the charted note counts as "octave low" only when its odd
@@ -55,6 +57,9 @@ public:
         double stableSeconds = 0.030;  ///< tones must agree this long before a verdict
         float stableCents = 35;        ///< …within this of their median
         double releaseSeconds = 0.060; ///< a note ends after this long without a tone
+        /// The held verdict follows the pitch of about this last stretch of the note, so the
+        /// meter answers a player who corrects a note while holding it.
+        double recentSeconds = 0.25;
         float minConfidence = 0.8f;
         float minHarmonicity = 0.6f;
         float minFundamentalShare = 0.1f;
@@ -98,6 +103,7 @@ private:
     std::optional<HeardNote> held_;
     double heldSum_ = 0;     // sum and count of the held note's tones (fractional MIDI)
     int heldCount_ = 0;
+    double recent_ = 0;      // the held note's recent pitch (a moving average)
     double lastTone_ = -1;
     bool clipping_ = false;
     std::vector<HeardNote> ended_;

@@ -138,3 +138,26 @@ TEST(PitchMath, NamesAndNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A player who corrects a flat note while holding it sees the correction within a fraction of a
+// second; the note, once over, is told by its whole length.
+TEST(NoteJudge, FollowsACorrectionWhileTheNoteIsHeld) {
+    NoteJudge judge;
+    judge.SetTarget({74, 62, 98});
+    double t = 0;
+    for (; t < 2.0; t += kHop) judge.Push(Tone(t, 73.7));  // 30 cents flat for two seconds
+    ASSERT_TRUE(judge.heard());
+    EXPECT_EQ(judge.heard()->verdict, VerdictKind::Flat);
+    const double corrected = t;
+    while (judge.heard()->verdict != VerdictKind::InTune && t < corrected + 2) judge.Push(Tone(t += kHop, 74.0));
+    EXPECT_LT(t - corrected, 0.6);
+    for (const double end = t + 2; t < end; t += kHop) judge.Push(Tone(t, 74.0));
+    judge.Finish();
+    const auto notes = judge.TakeEnded();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NEAR(notes[0].centsFromTarget, -15, 2);
+}
+
+}  // namespace
