@@ -25,7 +25,9 @@ LANGUAGES = {
         "code": "en",
         "instrument": lambda en: en,
         "phrases": {
-            "Variant": "Fingering ", "English": "English (D5, C#5)", "Solfege": "Solfège (Re, Do#)",
+            # The fingering variants' label and reasons, and the written-pitch switch.
+            "NamesAsWritten": "Names as written (whistles sound an octave higher)", "ReasonCrossFingering": "cross-fingered", "ReasonCrossNotEveryWhistle": "cross-fingered: not on every whistle", "ReasonCrossSharp": "cross-fingered: slightly sharp", "ReasonHalfHole": "half hole", "ReasonHalfHoleTop": "top hole half covered", "ReasonLazyD": "all fingers down: easier, slightly flat", "ReasonTopHoleOpen": "top hole open: the usual D", "VariantOf": "Fingering {0} of {1}",
+            "Variant": "Fingering ", "English": "English (D5, C♯5)", "Solfege": "Solfège (Re, Do♯)",
             "German": "German (D, Cis, H)", "ABC": "ABC notation", "Jianpu": "Numbered (jianpu)",
             "Instruments": "Instruments", "Note names": "Note names", "Piano": "Piano", "Help": "Help",
             "Lessons": "Lessons", "Free": "Free view",
@@ -38,7 +40,9 @@ LANGUAGES = {
         "instrument": lambda en: en.replace("Tin whistle in", "Вистл в строе").replace("Low whistle in", "Лоу-вистл в строе")
             .replace("Wooden flute in", "Деревянная флейта в строе"),
         "phrases": {
-            "Variant": "Аппликатура ", "English": "Английские (D5, C#5)", "Solfege": "Сольфеджио (Ре, До#)",
+            # The fingering variants' label and reasons, and the written-pitch switch.
+            "NamesAsWritten": "Названия по записи (вистлы звучат на октаву выше)", "ReasonCrossFingering": "вилочная аппликатура", "ReasonCrossNotEveryWhistle": "вилочная: не на каждом вистле", "ReasonCrossSharp": "вилочная: чуть выше", "ReasonHalfHole": "полуотверстие", "ReasonHalfHoleTop": "верхнее отверстие закрыто наполовину", "ReasonLazyD": "все пальцы закрыты: проще, чуть ниже", "ReasonTopHoleOpen": "верхнее отверстие открыто: обычное ре", "VariantOf": "Аппликатура {0} из {1}",
+            "Variant": "Аппликатура ", "English": "Английские (D5, C♯5)", "Solfege": "Сольфеджио (Ре, До♯)",
             "German": "Немецкие (D, Cis, H)", "ABC": "Нотация ABC", "Jianpu": "Цифровая (цзяньпу)",
             "Instruments": "Инструменты", "Note names": "Названия нот", "Piano": "Пианино", "Help": "Справка",
             "Lessons": "Уроки", "Free": "Свободный вид",
@@ -51,7 +55,9 @@ LANGUAGES = {
         "instrument": lambda en: en.replace("Tin whistle in", "爱尔兰哨笛").replace("Low whistle in", "低音哨笛")
             .replace("Wooden flute in", "木长笛").replace("B♭", "降B调").replace("E♭", "降E调"),
         "phrases": {
-            "Variant": "指法 ", "English": "英文音名 (D5, C#5)", "Solfege": "唱名 (Re, Do#)",
+            # The fingering variants' label and reasons, and the written-pitch switch.
+            "NamesAsWritten": "按记谱音高命名（哨笛实际高八度）", "ReasonCrossFingering": "叉口指法", "ReasonCrossNotEveryWhistle": "叉口指法：并非每支哨笛都适用", "ReasonCrossSharp": "叉口指法：略偏高", "ReasonHalfHole": "半孔", "ReasonHalfHoleTop": "最上方孔按一半", "ReasonLazyD": "全按：更容易，略偏低", "ReasonTopHoleOpen": "最上方孔打开：常用的 D", "VariantOf": "指法 {0}/{1}",
+            "Variant": "指法 ", "English": "英文音名 (D5, C♯5)", "Solfege": "唱名 (Re, Do♯)",
             "German": "德式音名 (D, Cis, H)", "ABC": "ABC 记谱", "Jianpu": "简谱",
             "Instruments": "乐器", "Note names": "音名", "Piano": "钢琴", "Help": "帮助", "Lessons": "课程", "Free": "自由视角",
             "RateBox title": "喜欢 Ventage 吗？", "RateBox message": "您的评分能帮助其他乐手找到它。",
@@ -63,7 +69,9 @@ LANGUAGES = {
         "instrument": lambda en: en.replace("Tin whistle in", "Tin Whistle in").replace("Low whistle in", "Low Whistle in")
             .replace("Wooden flute in", "Holzflöte in").replace("B♭", "B").replace("E♭", "Es"),
         "phrases": {
-            "Variant": "Griff ", "English": "Englisch (D5, C#5)", "Solfege": "Solmisation (Re, Do#)",
+            # The fingering variants' label and reasons, and the written-pitch switch.
+            "NamesAsWritten": "Namen wie notiert (Whistles klingen eine Oktave höher)", "ReasonCrossFingering": "Gabelgriff", "ReasonCrossNotEveryWhistle": "Gabelgriff: nicht auf jeder Whistle", "ReasonCrossSharp": "Gabelgriff: etwas zu hoch", "ReasonHalfHole": "halbes Loch", "ReasonHalfHoleTop": "oberes Loch halb gedeckt", "ReasonLazyD": "alle Finger unten: leichter, etwas zu tief", "ReasonTopHoleOpen": "oberes Loch offen: das übliche D", "VariantOf": "Griff {0} von {1}",
+            "Variant": "Griff ", "English": "Englisch (D5, C♯5)", "Solfege": "Solmisation (Re, Do♯)",
             "German": "Deutsch (D, Cis, H)", "ABC": "ABC-Notation", "Jianpu": "Ziffernnotation (Jianpu)",
             "Instruments": "Instrumente", "Note names": "Notennamen", "Piano": "Klavier", "Help": "Hilfe",
             "Lessons": "Lektionen", "Free": "Freie Ansicht",
