@@ -7,7 +7,6 @@
 #include "engine/ui/toggle.h"
 #include "keyboard/keyboard_controller.h"
 #include "scene/main_scene_controller.h"
-#include "scenes/scene_builders.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -17,11 +16,7 @@ using testing_support::EngineTest;
 class WrittenPitchTest : public EngineTest {
 protected:
     void Start() {
-        engine().SetScreenSize({1080, 1920});
-        engine().RegisterScene("InitScene", scenes::BuildInitScene);
-        engine().RegisterScene("MainScene", [] { scenes::BuildMainScene({}); });
-        engine().LoadScene("InitScene");
-        Frames(130);
+        StartShippedScenes();
         main = engine().FindObjectOfType<MainSceneController>();
         ASSERT_NE(main, nullptr);
         ASSERT_TRUE(main->ready());
