@@ -41,9 +41,10 @@ protected:
         EXPECT_EQ(highlighted, 1);
         KeyProperty* key = keyboard->CurrentKey();
         ASSERT_NE(key, nullptr);
-        if (!key->isPressed)
+        if (!key->isPressed) {
             EXPECT_EQ(key->image->color(),
                       key->type == KeyType::White ? KeyProperty::WHITE_CURRENT : KeyProperty::BLACK_CURRENT);
+        }
         const auto k = key->rectTransform->CanvasCorners(), v = viewport->CanvasCorners();
         EXPECT_GE(k[0].x, v[0].x - 0.01f) << current;
         EXPECT_LE(k[3].x, v[3].x + 0.01f) << current;
