@@ -41,7 +41,7 @@ LANGUAGES = {
             .replace("Wooden flute in", "Деревянная флейта в строе"),
         "phrases": {
             # The fingering variants' label and reasons, and the written-pitch switch.
-            "NamesAsWritten": "Названия по записи (вистлы звучат на октаву выше)", "ReasonCrossFingering": "вилочная аппликатура", "ReasonCrossNotEveryWhistle": "вилочная: не на каждом вистле", "ReasonCrossSharp": "вилочная: чуть выше", "ReasonHalfHole": "полуотверстие", "ReasonHalfHoleTop": "верхнее отверстие закрыто наполовину", "ReasonLazyD": "все пальцы закрыты: проще, чуть ниже", "ReasonTopHoleOpen": "верхнее отверстие открыто: обычное ре", "VariantOf": "Аппликатура {0} из {1}",
+            "NamesAsWritten": "Названия по записи (вистлы звучат на октаву выше)", "ReasonCrossFingering": "вилочная аппликатура", "ReasonCrossNotEveryWhistle": "вилочная: не на всех вистлах", "ReasonCrossSharp": "вилочная: чуть выше", "ReasonHalfHole": "полуотверстие", "ReasonHalfHoleTop": "верхнее — наполовину", "ReasonLazyD": "всё закрыто: проще, чуть ниже", "ReasonTopHoleOpen": "верхнее открыто: обычное ре", "VariantOf": "Вариант {0} из {1}",
             "Variant": "Аппликатура ", "English": "Английские (D5, C♯5)", "Solfege": "Сольфеджио (Ре, До♯)",
             "German": "Немецкие (D, Cis, H)", "ABC": "Нотация ABC", "Jianpu": "Цифровая (цзяньпу)",
             "Instruments": "Инструменты", "Note names": "Названия нот", "Piano": "Пианино", "Help": "Справка",
