@@ -96,9 +96,9 @@ void MainSceneController::SetNamesAsWritten(bool asWritten) {
 }
 
 std::string MainSceneController::GetNoteNameWithCurrentNaming(const std::string& name) const {
-    if (currentNamingConventionIndex < 0 || currentNamingConventionIndex >= static_cast<int>(namingProperties.size()))
-        return {};
-    return namingProperties[static_cast<std::size_t>(currentNamingConventionIndex)].GetNoteName(name);
+    // As the chart names it: spelled by key, written or sounding; a movable convention's
+    // mappings hold degrees, not note names, so a plain lookup would find nothing.
+    return GetNoteLabel(name).text;
 }
 
 void MainSceneController::SetFluteByName(const std::string& name, bool generateKeyboard) {

@@ -69,6 +69,8 @@ public:
     void StopTempCoroutine();
     void ResetPlayButton();
     void UpdateView();
+    /// The text of GetNoteLabel: a jianpu numeral without its octave dots, which only
+    /// ShowNoteLabel (display/note_label_view.h) draws.
     std::string GetNoteNameWithCurrentNaming(const std::string& name) const;
     /// The current flute's note of that name as the player reads it: current convention, the
     /// written/sounding setting, spelled by the flute's key, with octave dots. A name that is no
