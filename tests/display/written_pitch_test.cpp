@@ -66,3 +66,19 @@ TEST_F(WrittenPitchTest, TheSwitchNamesTheWrittenNotesAndIsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pages that only write text (the ornaments page) ask the controller for the name: they get the
+// chart's spelling and, for jianpu, the numeral counted from the key note.
+TEST_F(WrittenPitchTest, OtherPagesGetTheNameAsTheChartShowsIt) {
+    Start();
+    main->SetFluteByName("WhistleBb", true);
+    EXPECT_EQ(main->GetNoteNameWithCurrentNaming("A#4"), "B\u266d4");
+    main->SetNamingByName("Jianpu");
+    EXPECT_EQ(main->GetNoteNameWithCurrentNaming("A#4"), "1");
+    EXPECT_EQ(name->text(), "1") << "the B\u266d whistle's thirteenth note, B\u266d5, an octave up";
+    EXPECT_EQ(name->gameObject().FindChild("OctaveDot0")->activeSelf(), true);
+}
+
+}  // namespace
