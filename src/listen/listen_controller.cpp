@@ -166,12 +166,20 @@ void ListenController::ShowHeard() {
     }
 }
 
-// The note's name in the current convention when the convention has it (looked up quietly: a
-// note heard outside the catalogue's names is no error), else its catalogue name.
+// The heard note's name as the chart shows it when the instrument has the note (the current
+// convention, spelled by the instrument's key, written or sounding); else the convention's own
+// name for it, looked up quietly (a note heard beyond the convention's names is no error); else
+// its catalogue name.
 std::string ListenController::NameInConvention(int midi) const {
     const std::string name = Pitch::NameOf(midi);
     MainSceneController* chart = Chart();
     if (!chart) return name;
+    if (chart->currentFlute)
+        for (const Note& note : chart->currentFlute->notes)
+            if (note.name == name) {
+                std::string shown = chart->GetNoteNameWithCurrentNaming(name);
+                return shown.empty() ? name : shown;
+            }
     const auto index = static_cast<std::size_t>(chart->currentNamingConventionIndex);
     if (chart->currentNamingConventionIndex < 0 || index >= chart->namingProperties.size()) return name;
     for (const NamingItem& item : chart->namingProperties[index].notes)

@@ -105,16 +105,19 @@ TEST_F(ListenTest, AnotherNoteIsNamedInTheCurrentConvention) {
     Start();
     main->SetNamingByName("Solfege");
     Press("btnListen");
-    Hear(88, 0);  // E6 against the chart's D6
+    Hear(88, 0);  // E6 against the chart's D6: a note of the instrument, named as the chart would
     Frames(20);
     EXPECT_EQ(Verdict(), "You play Mi");
     Frames(20);
     mic().Feed(made_tones::Silence(0.2));
     Frames(12);
+    // A note the instrument does not have, in a convention without a name for it.
+    main->SetNamingByName("Jianpu");
     log_.Clear();
-    Hear(108, 0);  // C8: near the instrument, beyond the convention's names
+    const int beyond = std::stoi(main->currentFlute->notes.back().midiNumber) + 5;
+    Hear(beyond, 0);
     Frames(20);
-    EXPECT_EQ(Verdict(), "You play C8");
+    EXPECT_EQ(Verdict(), "You play " + Pitch::NameOf(beyond));
     EXPECT_FALSE(log_.Contains(engine::LogLevel::Error, "no any name"));
 }
 
