@@ -17,11 +17,9 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 
 ListenController& BuildListenUi(GameObject& chart) {
     auto& listen = ui::Button(chart, "btnListen", kCentre, {130, 130}, {-457, 420}, ui::kTeal);
-    auto& listenLabel = ui::Label(listen.gameObject(), "Label", {124, 60}, {0, 0}, "Listen", 23, ui::kWhite,
-                                  TextAnchor::MiddleCenter, true);
+    ui::PhraseLabel(listen.gameObject(), "Label", {124, 60}, {0, 0}, "Listen", 23, ui::kWhite, TextAnchor::MiddleCenter, true);
     auto& follow = ui::Button(chart, "btnFollow", kCentre, {130, 130}, {-457, 270}, ui::kTeal);
-    auto& followLabel = ui::Label(follow.gameObject(), "Label", {124, 60}, {0, 0}, "Follow", 23, ui::kWhite,
-                                  TextAnchor::MiddleCenter, true);
+    ui::PhraseLabel(follow.gameObject(), "Label", {124, 60}, {0, 0}, "Follow", 23, ui::kWhite, TextAnchor::MiddleCenter, true);
 
     // The meter: the bar, the in-tune zone (±10 of ±50 cents), a centre tick and the needle.
     constexpr float kBar = 320;
@@ -46,8 +44,6 @@ ListenController& BuildListenUi(GameObject& chart) {
     auto& controller = GameObject::Create("ListenController").AddComponent<ListenController>();
     controller.btnListen = &listen;
     controller.btnFollow = &follow;
-    controller.txtListen = &listenLabel;
-    controller.txtFollow = &followLabel;
     controller.meterObject = &meterPanel.gameObject();
     controller.meter = &meter;
     controller.txtListenVerdict = &verdict;

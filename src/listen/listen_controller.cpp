@@ -35,12 +35,7 @@ void ListenController::Awake() {
         });
 }
 
-void ListenController::Start() {
-    const engine::Localization& words = engine::Engine::Current().localization();
-    if (engine::Text* t = txtListen.get()) t->SetText(words.Text("Listen"));
-    if (engine::Text* t = txtFollow.get()) t->SetText(words.Text("Follow"));
-    Paint();
-}
+void ListenController::Start() { Paint(); }
 
 void ListenController::OnDisable() { SetListening(false); }
 

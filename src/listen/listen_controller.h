@@ -36,8 +36,6 @@ public:
     // Scene configuration -------------------------------------------------------------------
     engine::Ref<engine::Button> btnListen;
     engine::Ref<engine::Button> btnFollow;
-    engine::Ref<engine::Text> txtListen;  ///< the buttons' labels (phrases "Listen", "Follow")
-    engine::Ref<engine::Text> txtFollow;
     engine::Ref<engine::GameObject> meterObject;  ///< shown while listening
     engine::Ref<ListenMeter> meter;
     engine::Ref<engine::Text> txtListenVerdict;
