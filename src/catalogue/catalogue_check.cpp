@@ -122,6 +122,12 @@ std::vector<CatalogueProblem> CheckCatalogue(const std::vector<Flute>& flutes,
         const Flute& flute = flutes[f];
         if (auto first = fluteNames.FirstPath(flute.name, ElementPath(f)); !first.empty())
             problems.Flutes(ElementPath(f) + "/fluteName", "flute name " + Quoted(flute.name) + " is already used at " + first);
+        if (!flute.family.empty() && flute.Family() != flute.family) {
+            std::string known;
+            for (std::string_view family : FLUTE_FAMILIES) known += (known.empty() ? "" : ", ") + std::string(family);
+            problems.Flutes(ElementPath(f) + "/family", "flute " + Quoted(flute.name) + ": family " + Quoted(flute.family) +
+                                                            " is not one of " + known);
+        }
         DuplicateNames namesInFlute;
         for (std::size_t n = 0; n < flute.notes.size(); ++n) {
             const Note& note = flute.notes[n];
@@ -140,8 +146,10 @@ std::vector<CatalogueProblem> CheckCatalogue(const std::vector<Flute>& flutes,
                 if (auto fault = HolesStringFault(variant.holesIndexes); !fault.empty())
                     problems.Flutes(VariantPath(f, n, v) + "/holesIndexes",
                                     "holes string " + Quoted(variant.holesIndexes) + ": " + fault);
-                if (assets.photos && !assets.photos->contains(variant.photoName))
-                    problems.Flutes(VariantPath(f, n, v) + "/photoName", "no photo " + Quoted(variant.photoName));
+                // The display shows the flute's own family's picture of the fingering.
+                if (const std::string photo = FamilyPhotoName(flute.Family(), variant.photoName);
+                    assets.photos && !assets.photos->contains(photo))
+                    problems.Flutes(VariantPath(f, n, v) + "/photoName", "no photo " + Quoted(photo));
             }
         }
     }

@@ -78,7 +78,7 @@ bool ReadNote(Reader& r, const json& o, const std::string& path, Note& note) {
 bool ReadFlute(Reader& r, const json& o, const std::string& path, Flute& flute) {
     auto note = [&r](const json& e, const std::string& p, Note& n) { return ReadNote(r, e, p, n); };
     return r.Text(o, "fluteName", path, flute.name) && r.Text(o, "fullName", path, flute.fullName) &&
-           r.List(o, "notesList", path, flute.notes, note);
+           r.List(o, "notesList", path, flute.notes, note) && r.Text(o, "family", path, flute.family);
 }
 
 bool ReadConvention(Reader& r, const json& o, const std::string& path, NamingConventionProperty& convention) {
@@ -150,6 +150,8 @@ ordered_json WriteFlute(const Flute& flute) {
     o["fluteName"] = TextOrNull(flute.name);
     o["fullName"] = TextOrNull(flute.fullName);
     o["notesList"] = ListOrNull(flute.notes, WriteNote);
+    // Optional: left out when empty, so older documents are written back as they were.
+    if (!flute.family.empty()) o["family"] = flute.family;
     return o;
 }
 

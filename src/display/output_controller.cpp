@@ -76,7 +76,43 @@ void OutputController::SetCurrentNote(const Note& note, const std::string& namin
     }
     DisableStaffNotesAll();
     SetStaffNoteState(note.staffNoteName, true);
-    UpdatePhoto(GetPhotoByName(v.photoName));
+    // The family's own picture of the fingering; the tin whistle's when the family has none.
+    std::shared_ptr<engine::Sprite> photo = GetPhotoByName(FamilyPhotoName(currentFamily_, v.photoName));
+    if (!photo && !v.photoName.empty() && currentFamily_ != DEFAULT_FLUTE_FAMILY) {
+        engine::Log::Warning("There is no " + currentFamily_ + " picture of " + showingNote_ + " (" + v.photoName +
+                             "); the tin whistle's is shown");
+        photo = GetPhotoByName(v.photoName);
+    }
+    UpdatePhoto(std::move(photo));
+}
+
+void OutputController::ShowInstrument(const Flute& flute) {
+    currentFamily_ = std::string(flute.Family());
+    if (!flute.family.empty() && flute.family != currentFamily_)
+        engine::Log::Warning("Flute " + flute.name + ": family '" + flute.family + "' is unknown; it is shown as a " +
+                             currentFamily_);
+    const InstrumentPicture* picture = PictureOf(instrumentPictures, currentFamily_);
+    if (picture && picture->family != currentFamily_)
+        engine::Log::Warning("There is no instrument picture of the " + currentFamily_ + "; the " + picture->family +
+                             "'s is shown");
+    engine::Image* image = imgFlute.get();
+    if (picture && image && image->rectTransform()) {
+        image->SetSprite(picture->sprite);
+        // The 2D markers are children of the picture: put them on this picture's holes, at
+        // this picture's marker size. The 3D edition's holes are left to the 3D mode.
+        const glm::vec2 size = image->rectTransform()->sizeDelta();
+        for (std::size_t i = 0; i < holes.size() && i < picture->holes.size(); ++i) {
+            engine::GameObject* hole = holes[i].get();
+            auto* rt = hole ? hole->GetComponent<engine::RectTransform>() : nullptr;
+            if (!rt || hole->parent() != &image->gameObject()) continue;
+            const glm::vec2 at = picture->holes[i];
+            rt->SetAnchoredPosition({(at.x - 0.5f) * size.x, (0.5f - at.y) * size.y});
+            const float built = rt->sizeDelta().x;
+            const float scale = built > 0 ? picture->markerFraction * size.x / built : 1.0f;
+            hole->transform().SetLocalScale({scale, scale, 1.0f});
+        }
+    }
+    if (Manager3dMode* mode = Manager3dMode::Instance()) mode->ShowFamily(currentFamily_);
 }
 
 void OutputController::UpdateNaming(const Note&, const std::string& namingByConvention) {

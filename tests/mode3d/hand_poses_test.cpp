@@ -40,15 +40,15 @@ const HandPoses::Finger& FingerOnHole(int hole) {
 float AxisDistance(glm::vec3 p) { return std::hypot(p.x, p.z); }
 
 /// Where a finger's pad must press: over the hole, on the tube's front, a pad's radius out.
-glm::vec3 PadOnTube(const HandPoses::Finger& f, float y) { return {0, y, -(WG::tubeRadius + f.radius[2] + HandPoses::kPadGap)}; }
+glm::vec3 PadOnTube(const HandPoses::Finger& f, float y) { return {0, y, -(WG::kTinWhistle.tubeRadius + f.radius[2] + HandPoses::kPadGap)}; }
 
 TEST(HandPoses, TheFingersOfEachHandLieOnTheirHolesInHoleOrder) {
     // Left index, middle, ring on holes 0-2 from the player's left (+x); the right hand's on 3-5.
     for (int hole = 0; hole < 6; ++hole) {
         const auto& f = FingerOnHole(hole);
         EXPECT_EQ(f.side, hole < 3 ? 1.0f : -1.0f) << f.name;
-        EXPECT_EQ(f.y, WG::holeY[static_cast<std::size_t>(hole)]) << f.name;
-        EXPECT_GT(f.knuckle.x * f.side, WG::tubeRadius) << f.name;
+        EXPECT_EQ(f.y, WG::kTinWhistle.holeY[static_cast<std::size_t>(hole)]) << f.name;
+        EXPECT_GT(f.knuckle.x * f.side, WG::kTinWhistle.tubeRadius) << f.name;
     }
 }
 
@@ -70,7 +70,7 @@ TEST(HandPoses, AHalfClosedHoleHasTheFingerSlidUpSoItsLowerEdgeCrossesTheCentre)
         const auto pose = HandPoses::FingerPose(f, H);
         const glm::vec3 pad = HandPoses::PadPoint(f, pose);
         EXPECT_LT(glm::length(pad - PadOnTube(f, f.y + f.radius[2])), 1e-3f);
-        EXPECT_NEAR(pad.y - f.radius[2], WG::holeY[static_cast<std::size_t>(hole)], 1e-3f);
+        EXPECT_NEAR(pad.y - f.radius[2], WG::kTinWhistle.holeY[static_cast<std::size_t>(hole)], 1e-3f);
     }
 }
 
@@ -82,7 +82,7 @@ TEST(HandPoses, AnOpenHoleHasTheFingerLiftedWellOffTheTube) {
         // Every point of the last bone's axis is at least a centimetre farther out than a pad on
         // the tube would be.
         for (float t = 0; t <= 1.0f; t += 0.1f)
-            EXPECT_GT(AxisDistance(glm::mix(pose.joints[2], pose.joints[3], t)), WG::tubeRadius + f.radius[2] + 1.0f);
+            EXPECT_GT(AxisDistance(glm::mix(pose.joints[2], pose.joints[3], t)), WG::kTinWhistle.tubeRadius + f.radius[2] + 1.0f);
     }
 }
 
@@ -126,7 +126,7 @@ TEST(HandPoses, FingersBendTowardsTheTubeAsFingersDoAndNeverThroughIt) {
             for (int i = 0; i < 3; ++i)
                 for (float t = 0; t <= 1.0f; t += 0.05f) {
                     const glm::vec3 p = glm::mix(pose.joints[i], pose.joints[i + 1], t);
-                    EXPECT_GE(AxisDistance(p), WG::tubeRadius + f.radius[static_cast<std::size_t>(i)] * 0.9f) << "bone " << i;
+                    EXPECT_GE(AxisDistance(p), WG::kTinWhistle.tubeRadius + f.radius[static_cast<std::size_t>(i)] * 0.9f) << "bone " << i;
                 }
         }
 }

@@ -63,7 +63,7 @@ protected:
         const glm::u8vec4 p = frame.GetPixel(x, y);
         return {p.r, p.g, p.b};
     }
-    static glm::vec3 HoleCentre(int h) { return {0, WG::holeY[static_cast<std::size_t>(h)], -WG::tubeRadius}; }
+    static glm::vec3 HoleCentre(int h) { return {0, WG::kTinWhistle.holeY[static_cast<std::size_t>(h)], -WG::kTinWhistle.tubeRadius}; }
 
     OutputController* output = nullptr;
     Manager3dMode* mode = nullptr;
@@ -135,7 +135,7 @@ TEST_F(Instrument3dTest, SeenFromTheFrontTheFingersCoverExactlyTheHolesOfTheStri
         const auto covers = HandPoses::Covers(holes);
         for (int h = 0; h < 6; ++h) {
             const glm::vec3 c = HoleCentre(h);
-            const glm::vec3 above = c + glm::vec3(0, 0.5f * WG::holeRadius, 0), below = c - glm::vec3(0, 0.6f * WG::holeRadius, 0);
+            const glm::vec3 above = c + glm::vec3(0, 0.5f * WG::kTinWhistle.holeRadius, 0), below = c - glm::vec3(0, 0.6f * WG::kTinWhistle.holeRadius, 0);
             switch (covers[static_cast<std::size_t>(h)]) {
                 case HandPoses::Cover::Closed:
                     for (glm::vec3 p : {above, c, below}) EXPECT_TRUE(Skin(Seen(*frame, p))) << "hole " << h << ": " << Describe(Seen(*frame, p));
@@ -160,7 +160,7 @@ TEST_F(Instrument3dTest, WithTheHandsHiddenTheDisplaysMarkersShowOnTheHoles) {
     Frames(1);
     const auto frame = offscreen.Render(engine());
     ASSERT_NE(frame, nullptr);
-    const glm::vec3 up(0, 0.3f * WG::holeRadius, 0);
+    const glm::vec3 up(0, 0.3f * WG::kTinWhistle.holeRadius, 0);
     EXPECT_TRUE(MarkerBlue(Seen(*frame, HoleCentre(0)))) << Describe(Seen(*frame, HoleCentre(0)));
     EXPECT_TRUE(MarkerBlue(Seen(*frame, HoleCentre(1) + up))) << Describe(Seen(*frame, HoleCentre(1) + up));
     EXPECT_TRUE(Dark(Seen(*frame, HoleCentre(1) - up))) << Describe(Seen(*frame, HoleCentre(1) - up));

@@ -79,6 +79,8 @@ INSTRUMENTS = [
     ("FluteD", "Wooden flute in D", 62, WRITTEN_AT_PITCH),
 ]
 D_WHISTLE = "WhistleD"
+# The family of each instrument (catalogue_json.FAMILIES): it chooses the pictures and sounds.
+FAMILY = {"LowWhistleD": "lowWhistle", "FluteD": "woodenFlute"}
 
 # The naming conventions cover C4..B7, every note the catalogue's instruments sound and then some.
 NAMING_RANGE = range(60, 108)
@@ -120,7 +122,8 @@ def make_flutes():
                 "audioClipName": flute_name + "_" + pitch_name(midi),
                 "midiNumber": str(midi),
             })
-        flutes.append({"fluteName": flute_name, "fullName": full_name, "notesList": notes})
+        flutes.append({"fluteName": flute_name, "fullName": full_name, "notesList": notes,
+                       "family": FAMILY.get(flute_name, "tinWhistle")})
     return flutes
 
 
