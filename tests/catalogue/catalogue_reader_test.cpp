@@ -15,13 +15,13 @@ TEST(CatalogueReader, ReadsEveryMemberInDocumentOrder) {
              "staffNoteName": "D4", "noteName": "D5"},
             {"noteName": "E5"}],
          "fullName": "Tin whistle in D", "fluteName": "WhistleD"},
-        {"fluteName": "FluteD"}])");
+        {"family": "woodenFlute", "fluteName": "FluteD"}])");
     ASSERT_TRUE(result.ok()) << result.error;
     std::vector<Flute> expected = {
         {"WhistleD", "Tin whistle in D",
          {{"D5", "D4", {{"Fingering_0_1_2_3_4_5", "0 1 2 3 4 5"}, {"Fingering_open", ""}}, "WhistleD_D5", "74"},
           {"E5", "", {}, "", ""}}},
-        {"FluteD", "", {}},
+        {"FluteD", "", {}, "woodenFlute"},
     };
     EXPECT_EQ(result.records, expected);
 
@@ -64,6 +64,7 @@ TEST(CatalogueReader, WrongTypeIsAnErrorNamingItsJsonPath) {
         {true, R"([3])", "Json/flutes_settings /0: expected an object, found number 3"},
         {true, R"([{"fluteName": 5}])", "Json/flutes_settings /0/fluteName: expected a string, found number 5"},
         {true, R"([{"notesList": {}}])", "Json/flutes_settings /0/notesList: expected an array, found object"},
+        {true, R"([{"family": ["lowWhistle"]}])", "Json/flutes_settings /0/family: expected a string, found array"},
         {true, R"([{}, {"notesList": [{}, {}, {"midiNumber": 74}]}])",
          "Json/flutes_settings /1/notesList/2/midiNumber: expected a string, found number 74"},
         {true, R"([{"notesList": [{"noteVariants": [null]}]}])",
@@ -134,6 +135,7 @@ TEST(CatalogueReader, WrittenTextReadsBackToEqualRecords) {
         {"WhistleBb", "Tin whistle in B\u266d",
          {{"A#4", "A#3", {{"Fingering_0_1_2_3_4_5", "0 1 2 3 4 5"}, {"", ""}}, "WhistleBb_A#4", "70"}, {}}},
         {},
+        {"LowWhistleD", "", {}, "lowWhistle"},
     };
     std::vector<NamingConventionProperty> conventions = {
         {"German", {{"A#4", "Ais / B"}, {"B4", "H"}, {"", "\"quoted\" \\ text"}}},
