@@ -5,6 +5,7 @@
 //   Render            clear with the main camera's background (dark grey without a camera),
 //                     the world renderers (the 3D view), then the user interface back to front
 //   AddWorldRenderer  a pass drawn after the clear and before the interface
+//   TextureFor        a picture's upload, for a world pass (cached with the interface's)
 //   ReadBack          the drawn pixels as an engine Texture (screenshots, tests)
 //   textureCount / textCount / fonts   what is cached, for tests and diagnostics
 //
@@ -58,6 +59,9 @@ public:
     /// Adds a pass drawn before the interface, in the order added; returns its id.
     int AddWorldRenderer(WorldRenderer pass);
     void RemoveWorldRenderer(int id);
+    /// The upload of an engine texture into the target, cached as the interface's pictures are;
+    /// nullptr for no texture or a failed upload. For world passes drawing pictures (sprites).
+    SDL_Texture* TextureFor(const std::shared_ptr<Texture>& texture) { return Upload(texture); }
 
     SDL_Renderer* target() const { return target_; }
     /// Draws into another SDL renderer from now on (the cached textures of the old one go).
