@@ -66,7 +66,7 @@ inline constexpr Measures kTinWhistle{
     20 * 0.023f, detail::Y(214, 0.023f), detail::Y(248, 0.023f), detail::Y(282, 0.023f),
     0, 0, 0, 0, 0, 0};
 inline constexpr Measures kLowWhistle{
-    "lowWhistle", 0.034f, true, 54 * 0.034f, 54 * 0.034f, 46 * 0.034f, detail::Y(250, 0.034f), detail::Y(1058, 0.034f),
+    "lowWhistle", 0.034f, true, 54 * 0.034f, 54 * 0.034f, 46 * 0.034f, detail::Y(282, 0.034f), detail::Y(1058, 0.034f),
     18 * 0.034f, detail::Holes({470, 560, 650, 775, 865, 955}, 0.034f),
     59 * 0.034f, 48 * 0.034f, detail::Y(20, 0.034f), detail::Y(100, 0.034f), detail::Y(290, 0.034f),
     16 * 0.034f, detail::Y(196, 0.034f), detail::Y(222, 0.034f), detail::Y(246, 0.034f),

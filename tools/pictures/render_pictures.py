@@ -590,7 +590,7 @@ FAMILIES = [
     # head hardly wider than the aluminium tube.
     FippleWhistle(
         "lowWhistle", "Instrument_lowWhistle", 0.034, 18,
-        (470, 560, 650, 775, 865, 955), 250, 1058, 54, 54, ALUMINIUM, ALUMINIUM_EDGE, "lowWhistle_",
+        (470, 560, 650, 775, 865, 955), 282, 1058, 54, 54, ALUMINIUM, ALUMINIUM_EDGE, "lowWhistle_",
         head=POLYMER, head_edge=POLYMER_EDGE, head_half=59, head_tip_half=48, head_top=20, head_shoulder=100,
         head_bottom=290, window_half=16, window_top=196, blade_y=222, ramp_bottom=246),
     TransverseFlute(
