@@ -98,17 +98,19 @@ void OutputController::ShowInstrument(const Flute& flute) {
     engine::Image* image = imgFlute.get();
     if (picture && image && image->rectTransform()) {
         image->SetSprite(picture->sprite);
-        // The 2D markers are children of the picture: put them on this picture's holes, at
-        // this picture's marker size. The 3D edition's holes are left to the 3D mode.
-        const glm::vec2 size = image->rectTransform()->sizeDelta();
+        // The 2D markers are children of the picture: anchored on this picture's holes (so they
+        // stay there however a screen shape sizes the picture), at its marker size. The 3D
+        // edition's holes are left to the 3D mode.
+        const float width = image->rectTransform()->size().x;
         for (std::size_t i = 0; i < holes.size() && i < picture->holes.size(); ++i) {
             engine::GameObject* hole = holes[i].get();
             auto* rt = hole ? hole->GetComponent<engine::RectTransform>() : nullptr;
             if (!rt || hole->parent() != &image->gameObject()) continue;
-            const glm::vec2 at = picture->holes[i];
-            rt->SetAnchoredPosition({(at.x - 0.5f) * size.x, (0.5f - at.y) * size.y});
+            const glm::vec2 at{picture->holes[i].x, 1.0f - picture->holes[i].y};  // anchors count y from the bottom
+            rt->SetAnchors(at, at);
+            rt->SetAnchoredPosition({0, 0});
             const float built = rt->sizeDelta().x;
-            const float scale = built > 0 ? picture->markerFraction * size.x / built : 1.0f;
+            const float scale = built > 0 ? picture->markerFraction * width / built : 1.0f;
             hole->transform().SetLocalScale({scale, scale, 1.0f});
         }
     }

@@ -451,13 +451,17 @@ TEST_F(InstrumentFamilyTest, EachFamilysFluteShowsItsOwnInstrumentPhotographsAnd
         for (std::size_t h = 0; h < 6; ++h) {
             const auto* rt = out->holes[h]->GetComponent<RectTransform>();
             const glm::vec2 expected{(picture->holes[h].x - 0.5f) * 280, (0.5f - picture->holes[h].y) * 780};
-            EXPECT_NEAR(glm::length(rt->anchoredPosition() - expected), 0, 1e-3f) << "hole " << h;
+            EXPECT_NEAR(glm::length(rt->PositionInParent() - expected), 0, 1e-3f) << "hole " << h;
             EXPECT_NEAR(rt->transform().localScale().x * 56, picture->markerFraction * 280, 1e-3f) << "hole " << h;
-            places.push_back(rt->anchoredPosition().y);
+            places.push_back(rt->PositionInParent().y);
         }
         markerLayouts.insert(places);
     }
     EXPECT_EQ(markerLayouts.size(), 3u) << "three families, three hole layouts";
+    // A screen shape that sizes the picture anew keeps the markers on its holes.
+    flute->rectTransform()->SetSizeDelta({280, 600});
+    const InstrumentPicture* tin = PictureOf(out->instrumentPictures, "tinWhistle");
+    EXPECT_NEAR(out->holes[5]->GetComponent<RectTransform>()->PositionInParent().y, (0.5f - tin->holes[5].y) * 600, 1e-3f);
 }
 
 TEST_F(InstrumentFamilyTest, AnUnknownFamilyOrAMissingPictureFallsBackToTheTinWhistlesWithAWarning) {
