@@ -19,6 +19,8 @@
 // takes the taps that land on the 3D view) with a chip showing the station
 // ("TextPositionCamera3DAlt").
 
+#include "mode3d/whistle_geometry.h"
+
 namespace engine {
 class Engine;
 class GameObject;
@@ -38,6 +40,10 @@ struct Edition3dParts {
     engine::GameObject* background = nullptr;    ///< a background that would hide the 3D view: "BackgroundLeft"
     ObjectsAligner* aligner = nullptr;           ///< gets the station label to place on notched screens
 };
+
+/// The measures of the family whose 3D instrument holds `hole` (a hole object of the template, or
+/// anything under a family's object, which is named after its family); the tin whistle's else.
+const WhistleGeometry::Measures& MeasuresOfHole(const engine::GameObject& hole);
 
 /// Adds the 3D edition to the main scene being built.
 void Build3dEdition(engine::GameObject& canvas, OutputController& output, const Edition3dParts& parts = {});

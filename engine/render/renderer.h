@@ -11,7 +11,8 @@
 //
 // Images are textured (or plain) quads: upright, mirrored or half-turned ones are copied as
 // rectangles (filtered scaling, also in software), other turns are two triangles through
-// SDL_RenderGeometry; sliced images are nine quads. Texts are rasterized once per (text, family, pixel size,
+// SDL_RenderGeometry; sliced images are nine quads. A text longer than the limits of LimitText
+// is drawn cut (its object named once in the log). Texts are rasterized once per (text, family, pixel size,
 // bold, wrap width, spacing, alignment) and drawn white, tinted by their colour × tint. Uploaded
 // textures are kept per engine Texture and refreshed when its version changes; cache entries
 // unused for a while, and those of textures that no longer exist, are freed. A picture kept as
@@ -24,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -117,6 +119,7 @@ private:
     std::map<const Texture*, UploadedTexture> textures_;
     std::map<TextKey, RasterizedText> texts_;
     std::vector<SDL_Texture*> spares_;  // retired uploads, newest last
+    std::set<std::string> warnedLongTexts_;  // objects whose text was cut, each named once
     std::size_t idlePictureBudget_ = 6u << 20;
     std::map<int, WorldRenderer> worldRenderers_;
     int nextWorldRenderer_ = 1;
