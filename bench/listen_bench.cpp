@@ -1,6 +1,6 @@
 // Listen: how soon a note's verdict is there, and what the tracker costs.
 //
-//   OnsetToVerdict   made tones over the whole catalogue range (62…103), plain and breathy (with
+//   OnsetToVerdict   made tones over the catalogue's range and above (62…103), plain and breathy (with
 //                    vibrato and breath noise), each after silence: the stream's time from the
 //                    tone's first sample to the first frame at which the judge holds a verdict.
 //                    `tracker_ms`: at the tracker's hop (5.3 ms); `screen_ms`: as the main screen

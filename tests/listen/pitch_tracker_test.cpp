@@ -29,7 +29,8 @@ std::vector<HeardNote> NotesOf(const std::vector<float>& samples, JudgeTarget ta
     return judge.TakeEnded();
 }
 
-// Every MIDI number the catalogue's instruments play (62…103).
+// Every note the catalogue's instruments play (MIDI 62 to 100) and a few above, where the
+// tracker's period has fewest samples.
 std::set<int> CatalogueMidis() {
     std::set<int> out;
     for (int m = 62; m <= 103; ++m) out.insert(m);
