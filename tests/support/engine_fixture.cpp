@@ -3,6 +3,7 @@
 #include <atomic>
 #include <unistd.h>
 
+
 namespace testing_support {
 
 TempDir::TempDir() {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/backend/headless.h"
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"

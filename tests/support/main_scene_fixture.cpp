@@ -11,8 +11,17 @@
 #include "keyboard/keyboard_controller.h"
 #include "scene/input_controller.h"
 #include "mode3d/manager_3d_version.h"
+#include "scenes/scene_builders.h"
 
 namespace testing_support {
+
+void ShippedScenesTest::StartShippedScenes(glm::ivec2 screen) {
+    engine_->SetScreenSize(screen);
+    engine_->RegisterScene("InitScene", scenes::BuildInitScene);
+    engine_->RegisterScene("MainScene", [] { scenes::BuildMainScene({}); });
+    engine_->LoadScene("InitScene");
+    Frames(130);
+}
 using namespace engine;
 
 std::vector<std::string> RecordingAnalytics::Names() const {

@@ -41,6 +41,14 @@ public:
     std::vector<Event> events;
 };
 
+/// An engine that runs the shipped scenes.
+class ShippedScenesTest : public EngineTest {
+protected:
+    /// The shipped scenes on a screen of this size, from the first scene until the main scene
+    /// has started (130 frames).
+    void StartShippedScenes(glm::ivec2 screen = {1080, 1920});
+};
+
 /// Writes a 16-bit mono WAV of a sine tone.
 void WriteWav(const std::string& file, float seconds, float frequency = 440, int rate = 8000);
 
