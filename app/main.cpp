@@ -8,9 +8,9 @@
 
 #include "app/command_line.h"
 #include "app/script_runner.h"
-#include "engine/audio/headless_capture.h"
-#include "engine/audio/sdl_capture.h"
-#include "engine/audio/sdl_mixer_audio.h"
+#include "engine/backend/headless_capture.h"
+#include "engine/backend/sdl_capture.h"
+#include "engine/backend/sdl_mixer_audio.h"
 #include "engine/backend/headless.h"
 #include "engine/backend/headless_renderer.h"
 #include "engine/backend/screen_fit.h"
@@ -63,8 +63,11 @@ int Fail(const std::string& message, int status) {
     return status;
 }
 
+constexpr const char* kApplicationName = "Ventage";
+
 engine::EngineConfig ConfigFor(const app::CommandLine& o) {
     engine::EngineConfig config;
+    config.applicationName = kApplicationName;
     config.resourcesDir = o.resources;
     config.language = o.language;
     return config;
@@ -113,7 +116,7 @@ private:
 };
 
 int PrintEvents() {
-    const std::string file = AnalyticsStore::FileIn(engine::DefaultDataDir());
+    const std::string file = AnalyticsStore::FileIn(engine::DefaultDataDir(kApplicationName));
     const auto events = AnalyticsStore::ReadAll(file);
     if (events.empty()) std::printf("No usage events are stored%s%s.\n", file.empty() ? "" : " in ", file.c_str());
     for (const StoredEvent& ev : events)
@@ -122,7 +125,7 @@ int PrintEvents() {
 }
 
 int RunHeadless(const app::CommandLine& o, ScriptDriver& driver) {
-    engine::HeadlessPlatform platform(engine::DefaultDataDir(), "Headless");
+    engine::HeadlessPlatform platform(engine::DefaultDataDir(kApplicationName), "Headless");
     engine::OffscreenRenderer offscreen;
     offscreen.Attach(platform);
     engine::EngineConfig config = ConfigFor(o);
@@ -153,6 +156,7 @@ int RunHeadless(const app::CommandLine& o, ScriptDriver& driver) {
 
 int RunWindowed(const app::CommandLine& o, ScriptDriver& driver) {
     engine::SdlWindowOptions window;
+    window.applicationName = kApplicationName;
     if (o.size) {
         window.size = *o.size;
         window.fitToDisplay = true;

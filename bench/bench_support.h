@@ -32,7 +32,7 @@
 #include "engine/backend/headless.h"
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
-#include "engine/render/renderer.h"
+#include "engine/backend/renderer.h"
 #include "scenes/scenes.h"
 
 namespace bench {

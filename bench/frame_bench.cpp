@@ -14,7 +14,7 @@
 #include "bench_support.h"
 #include "engine/backend/sdl_platform.h"
 #include "engine/core/game_object.h"
-#include "engine/render/mesh_pass.h"
+#include "engine/backend/mesh_pass.h"
 #include "engine/render/world_view.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/draw_list.h"
@@ -62,7 +62,7 @@ void Frame(benchmark::State& state, bool edition3d, Target target) {
         renderer = headless->renderer.get();
     } else {
         if (target == Target::WindowSoftware) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        window = engine::SdlPlatform::Create({kWindow});
+        window = engine::SdlPlatform::Create({kWindow, "Ventage"});
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
         if (!window) {
             state.SkipWithError("no window could be opened");

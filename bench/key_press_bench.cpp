@@ -25,8 +25,8 @@
 
 #include "bench_support.h"
 #include "display/output_controller.h"
-#include "engine/audio/headless_audio.h"
-#include "engine/audio/sdl_mixer_audio.h"
+#include "engine/backend/headless_audio.h"
+#include "engine/backend/sdl_mixer_audio.h"
 #include "engine/ui/canvas.h"
 #include "keyboard/keyboard_controller.h"
 #include "scenes/scene_builders.h"

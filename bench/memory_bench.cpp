@@ -16,7 +16,7 @@
 #include "audio/audio_controller.h"
 #include "bench_support.h"
 #include "display/output_controller.h"
-#include "engine/audio/sdl_mixer_audio.h"
+#include "engine/backend/sdl_mixer_audio.h"
 #include "engine/backend/sdl_platform.h"
 #include "scene/main_scene_controller.h"
 
@@ -87,7 +87,7 @@ int ProbeWindow() {
     bench::QuietLog quiet;
     bench::ScratchDir data;
     setenv("VENTAGE_DATA_DIR", data.path().c_str(), 1);
-    std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::Create({});
+    std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::Create({{540, 960}, "Ventage"});
     if (!platform) return 1;
     std::unique_ptr<engine::AudioDevice> audio = engine::MakeSdlMixerAudio();
     engine::EngineConfig config;

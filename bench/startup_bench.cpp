@@ -21,7 +21,7 @@
 #include "bench_support.h"
 #include "catalogue/resources_loader.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/sdl_mixer_audio.h"
+#include "engine/backend/sdl_mixer_audio.h"
 #include "engine/backend/sdl_loop.h"
 #include "engine/backend/sdl_platform.h"
 #include "scene/main_scene_controller.h"
@@ -94,7 +94,7 @@ int ProbeWindow(double processStart) {
     ProbeTimes t;
     // What RunWindowed in app/main.cpp does.
     const double beforeWindow = bench::NowSeconds();
-    std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::Create({});
+    std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::Create({{540, 960}, "Ventage"});
     if (!platform) return 1;
     engine::EngineConfig config;
     config.platform = platform.get();

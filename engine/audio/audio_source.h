@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_device.h"
+#include "engine/backend/audio_device.h"
 #include "engine/core/component.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include "engine/backend/headless.h"
 #include "engine/core/engine.h"
-#include "engine/render/mesh_pass.h"
+#include "engine/backend/mesh_pass.h"
 #include "engine/platform/log.h"
 #include "engine/render/texture.h"
 

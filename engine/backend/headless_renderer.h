@@ -13,7 +13,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/renderer.h"
+#include "engine/backend/renderer.h"
 
 struct SDL_Surface;
 

@@ -3,19 +3,24 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "engine/backend/screen_fit.h"
 #include "engine/core/engine.h"
-#include "engine/render/mesh_pass.h"
+#include "engine/backend/mesh_pass.h"
 #include "engine/platform/log.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 
-std::string DefaultDataDir() {
-    if (const char* env = std::getenv("VENTAGE_DATA_DIR"); env && *env) return env;
-    char* pref = SDL_GetPrefPath("Ventage", "Ventage");
+std::string DefaultDataDir(const std::string& applicationName) {
+    const std::string name = applicationName.empty() ? "Application" : applicationName;
+    std::string variable;
+    for (const char c : name) variable += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : '_';
+    variable += "_DATA_DIR";
+    if (const char* env = std::getenv(variable.c_str()); env && *env) return env;
+    char* pref = SDL_GetPrefPath(name.c_str(), name.c_str());
     if (!pref) {
         Log::Warning(std::string("No folder for settings was found: ") + SDL_GetError());
         return {};
@@ -76,7 +81,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
                          " does not fit the display; opening " + std::to_string(fit.x) + "x" + std::to_string(fit.y));
         size = fit;
     }
-    p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+    p->window_ = SDL_CreateWindow(options.applicationName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!p->window_) {
         Log::Error(std::string("No window can be opened: ") + SDL_GetError());
@@ -95,7 +100,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     if (SDL_GetRendererInfo(p->sdlRenderer_, &info) == 0) Log::Info(std::string("Drawing with SDL's ") + info.name + " renderer");
     p->renderer_ = std::make_unique<Renderer>(p->sdlRenderer_);
     MeshPass::AddTo(*p->renderer_);  // the 3D view, behind the interface
-    p->dataDir_ = DefaultDataDir();
+    p->dataDir_ = DefaultDataDir(options.applicationName);
     return p;
 }
 

@@ -8,7 +8,7 @@
 //   HandleEvent     one SDL event → engine input, a screen-size change or a quit request
 //   Present         draws the engine's frame and shows it
 //   drawableSize    the window's size in pixels (what the engine's screen size is)
-//   DefaultDataDir  VENTAGE_DATA_DIR, else SDL's per-user folder for Ventage
+//   DefaultDataDir  <NAME>_DATA_DIR, else SDL's per-user folder for the application
 //
 // Pointer positions become window pixels with the origin at the lower left: mouse coordinates
 // are scaled from window points to drawable pixels, touches from SDL's 0…1 to pixels, and the
@@ -23,7 +23,7 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
-#include "engine/render/renderer.h"
+#include "engine/backend/renderer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -36,13 +36,16 @@ class Engine;
 
 struct SdlWindowOptions {
     glm::ivec2 size{540, 960};  ///< window size in screen points
-    std::string title = "Ventage";
+    /// The application's name (EngineConfig::applicationName): the window's title and the
+    /// name of its data folder.
+    std::string applicationName;
     /// A size asked for by the user is made to fit the display (less its bars), in its shape.
     bool fitToDisplay = false;
 };
 
-/// VENTAGE_DATA_DIR when set, else SDL_GetPrefPath("Ventage", "Ventage") without its final slash.
-std::string DefaultDataDir();
+/// The environment's <NAME>_DATA_DIR (the name in capitals: VENTAGE_DATA_DIR) when set, else
+/// SDL_GetPrefPath(name, name) without its final slash. An empty name counts as "Application".
+std::string DefaultDataDir(const std::string& applicationName);
 
 /// The engine key of an SDL key code (SDL_Keycode); None for keys the engine does not name.
 KeyCode KeyFromSdl(int sdlKeycode);

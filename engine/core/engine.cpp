@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/audio/headless_audio.h"
-#include "engine/audio/headless_capture.h"
+#include "engine/backend/headless_audio.h"
+#include "engine/backend/headless_capture.h"
 #include "engine/platform/log.h"
 
 namespace engine {

@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_device.h"
-#include "engine/audio/capture_device.h"
+#include "engine/backend/audio_device.h"
+#include "engine/backend/capture_device.h"
 #include "engine/audio/sample_cache.h"
 #include "engine/core/component.h"
 #include "engine/core/frame_time.h"
@@ -62,6 +62,7 @@ private:
 };
 
 struct EngineConfig {
+    std::string applicationName;  ///< the window's title and the data folder's name (SdlWindowOptions)
     std::string resourcesDir;  ///< packaged resources; empty = VENTAGE_RESOURCES or the build's folder
     std::string dataDir;       ///< user data folder (settings); empty = the platform's
     std::string language;      ///< language asked for on the command line; empty = automatic
@@ -109,6 +110,7 @@ public:
     CaptureDevice& capture() { return *capture_; }
     glm::ivec2 screenSize() const { return screenSize_; }
     void SetScreenSize(glm::ivec2 pixels);
+    const std::string& applicationName() const { return config_.applicationName; }
     Services& services() { return config_.services; }
     /// State kept once per engine for a type (see services.h).
     template <class T>

@@ -2,8 +2,7 @@
 // What the application asks of the platform: links, screen sleep, screenshots, quitting, the
 // platform's name, the user's data folder and preferred languages.
 //
-//   PlatformBackend   the contract a backend fills in (headless records, SDL does it for real)
-//   NullPlatform      a quiet stand-in used when an engine is made without a backend
+//   PlatformBackend   the contract a backend fills in (engine/backend/platform_backend.h)
 //   Application       shorthands on the current engine: Quit, platform, OpenURL, …
 //   Screen            sleep time-out (SleepTimeout::NeverSleep = -1)
 //   LinkToOpen        the address handed to the browser for a link, when it may be opened:
@@ -14,31 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/platform_backend.h"
+
 namespace engine {
-
-class PlatformBackend {
-public:
-    virtual ~PlatformBackend() = default;
-    /// "Linux", "Windows", "macOS", "Android", "iOS", …
-    virtual std::string PlatformName() const = 0;
-    virtual std::string DataDir() const = 0;
-    virtual std::vector<std::string> PreferredLocales() const { return {}; }
-    virtual bool OpenUrl(const std::string& url) = 0;
-    virtual void SetScreenSleepTimeout(int timeout) = 0;
-    /// Saves the next drawn frame as a PNG; false when it cannot.
-    virtual bool SaveScreenshot(const std::string& file) = 0;
-    /// Android: put the application in the background without quitting.
-    virtual bool MoveTaskToBack() { return false; }
-};
-
-class NullPlatform : public PlatformBackend {
-public:
-    std::string PlatformName() const override { return "Headless"; }
-    std::string DataDir() const override { return {}; }
-    bool OpenUrl(const std::string&) override { return false; }
-    void SetScreenSleepTimeout(int) override {}
-    bool SaveScreenshot(const std::string&) override { return false; }
-};
 
 /// For https links without control characters: the link itself. For a page of the resources,
 /// named from their folder ("Help/help_en.html") or by an absolute file link without escapes,

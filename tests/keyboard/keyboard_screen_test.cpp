@@ -9,7 +9,7 @@
 
 #include "audio/audio_controller.h"
 #include "display/output_controller.h"
-#include "engine/audio/headless_audio.h"
+#include "engine/backend/headless_audio.h"
 #include "engine/backend/headless_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"

@@ -1,7 +1,7 @@
 // Listen and Follow on the real main scene, with the headless microphone fed made tones.
 #include <gtest/gtest.h>
 
-#include "engine/audio/headless_capture.h"
+#include "engine/backend/headless_capture.h"
 #include "listen/listen_controller.h"
 #include "listen/pitch_math.h"
 #include "mode3d/manager_3d_mode.h"

@@ -6,7 +6,7 @@
 #include "catalogue/resources_loader.h"
 #include "display/output_controller.h"
 #include "engine/backend/headless_renderer.h"
-#include "engine/render/mesh_pass.h"
+#include "engine/backend/mesh_pass.h"
 #include "engine/render/texture.h"
 #include "engine/render/world_view.h"
 #include "engine/ui/canvas.h"

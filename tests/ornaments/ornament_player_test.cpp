@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "display/output_controller.h"
-#include "engine/audio/headless_audio.h"
+#include "engine/backend/headless_audio.h"
 #include "engine/ui/canvas.h"
 #include "mode3d/manager_3d_mode.h"
 #include "ornaments/ornament_player.h"

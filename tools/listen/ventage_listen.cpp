@@ -20,7 +20,7 @@
 
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/edata.h"
-#include "engine/audio/headless_capture.h"
+#include "engine/backend/headless_capture.h"
 #include "listen/note_judge.h"
 #include "listen/pitch_math.h"
 #include "listen/pitch_tracker.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/headless_audio.h"
+#include "engine/backend/headless_audio.h"
 #include "support/engine_fixture.h"
 
 namespace audio_test {

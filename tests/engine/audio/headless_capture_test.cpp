@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/headless_capture.h"
+#include "engine/backend/headless_capture.h"
 #include "support/engine_fixture.h"
 
 namespace {

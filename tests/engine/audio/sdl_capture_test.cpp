@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/audio/sdl_capture.h"
+#include "engine/backend/sdl_capture.h"
 #include "engine/platform/log.h"
 
 namespace {

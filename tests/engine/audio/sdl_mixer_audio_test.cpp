@@ -9,7 +9,7 @@
 
 #include "audio_test_support.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/sdl_mixer_audio.h"
+#include "engine/backend/sdl_mixer_audio.h"
 
 namespace {
 using namespace engine;

@@ -21,7 +21,7 @@ class SdlPlatformTest : public ::testing::Test {
 protected:
     SdlPlatformTest() {
         setenv("VENTAGE_DATA_DIR", data_.str().c_str(), 1);
-        platform_ = SdlPlatform::Create({{540, 960}, "test"});
+        platform_ = SdlPlatform::Create({{540, 960}, "Ventage"});
         EngineConfig config;
         config.platform = platform_.get();
         if (platform_) config.screenSize = platform_->drawableSize();
@@ -143,7 +143,11 @@ TEST_F(SdlPlatformTest, ServicesComeFromSdlAndTheEnvironment) {
     ASSERT_NE(platform_, nullptr);
     EXPECT_EQ(platform_->DataDir(), data_.str());
     EXPECT_EQ(platform_->PlatformName(), SDL_GetPlatform());
-    EXPECT_EQ(DefaultDataDir(), data_.str());
+    EXPECT_EQ(DefaultDataDir("Ventage"), data_.str());
+    // The folder is the application's, by the name it gives the engine.
+    setenv("OTHER_APP_DATA_DIR", "/tmp/other", 1);
+    EXPECT_EQ(DefaultDataDir("Other app"), "/tmp/other");
+    unsetenv("OTHER_APP_DATA_DIR");
 }
 
 TEST_F(SdlPlatformTest, ScreenshotReadsTheWindowBack) {

@@ -8,7 +8,7 @@
 
 #include "engine/backend/headless_renderer.h"
 #include "engine/render/camera.h"
-#include "engine/render/mesh_pass.h"
+#include "engine/backend/mesh_pass.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/render/world_view.h"

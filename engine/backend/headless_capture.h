@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/capture_device.h"
+#include "engine/backend/capture_device.h"
 
 namespace engine {
 

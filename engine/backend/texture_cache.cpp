@@ -1,4 +1,4 @@
-#include "engine/render/texture_cache.h"
+#include "engine/backend/texture_cache.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/audio/headless_audio.h"
+#include "engine/backend/headless_audio.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/audio/sdl_mixer_audio.h"
+#include "engine/backend/sdl_mixer_audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/headless_audio.h"
+#include "engine/backend/headless_audio.h"
 #include "engine/platform/log.h"
 
 namespace engine {

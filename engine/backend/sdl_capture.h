@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "engine/audio/capture_device.h"
+#include "engine/backend/capture_device.h"
 
 namespace engine {
 

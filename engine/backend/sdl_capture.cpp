@@ -1,4 +1,4 @@
-#include "engine/audio/sdl_capture.h"
+#include "engine/backend/sdl_capture.h"
 
 #include <SDL.h>
 

@@ -29,7 +29,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/font_library.h"
-#include "engine/render/texture_cache.h"
+#include "engine/backend/texture_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

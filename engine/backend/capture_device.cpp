@@ -1,4 +1,4 @@
-#include "engine/audio/capture_device.h"
+#include "engine/backend/capture_device.h"
 
 #include "engine/platform/log.h"
 

@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "engine/audio/audio_device.h"
+#include "engine/backend/audio_device.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/audio/headless_capture.h"
+#include "engine/backend/headless_capture.h"
 
 #include <cmath>
 

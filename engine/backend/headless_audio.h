@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_device.h"
+#include "engine/backend/audio_device.h"
 
 namespace engine {
 

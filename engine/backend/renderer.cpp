@@ -1,4 +1,4 @@
-#include "engine/render/renderer.h"
+#include "engine/backend/renderer.h"
 
 #include <SDL.h>
 

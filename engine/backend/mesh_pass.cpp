@@ -1,4 +1,4 @@
-#include "engine/render/mesh_pass.h"
+#include "engine/backend/mesh_pass.h"
 
 #include <SDL.h>
 
@@ -10,7 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/renderer.h"
+#include "engine/backend/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/render/world_view.h"
