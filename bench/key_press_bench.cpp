@@ -19,10 +19,12 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <random>
 #include <thread>
 
+#include "audio/audio_controller.h"
 #include "bench_support.h"
 #include "display/output_controller.h"
 #include "engine/backend/headless_audio.h"
@@ -72,8 +74,16 @@ struct Rig {
                 for (auto& k : *list) {
                     const auto c = k->rectTransform->CanvasCorners();
                     const glm::vec2 at = (c[0] + c[3]) * 0.5f + glm::vec2(0, k->type == KeyType::White ? 30.0f : 120.0f);
-                    if (at.x < right) points.push_back(canvas->CanvasToScreen(at));
+                    const glm::vec2 screen = canvas->CanvasToScreen(at);
+                    // Only keys in view: the strip scrolls to the shown note, so some lie off
+                    // either edge.
+                    if (std::abs(at.x) < right && screen.x > 0) points.push_back(screen);
                 }
+        // A first press comes once the screen has been up a moment: the current instrument's
+        // clips decode ahead meanwhile, on the sound manager's worker (timed here).
+        const double idleFrom = bench::NowSeconds();
+        if (auto* audio = app.engine->FindObjectOfType<AudioController>()) audio->WaitForDecodeAhead();
+        decodeAheadSeconds = bench::NowSeconds() - idleFrom;
         Mix_SetPostMix(PostMix, nullptr);
     }
     ~Rig() { Mix_SetPostMix(nullptr, nullptr); }
@@ -112,6 +122,7 @@ struct Rig {
     std::unique_ptr<engine::AudioDevice> device = engine::MakeSdlMixerAudio();
     bench::HeadlessApp app{{540, 960}, false, {}, device.get()};
     std::vector<glm::vec2> points;  // screen points of the keys in view
+    double decodeAheadSeconds = 0;
     std::mt19937 random{7};
     std::uniform_real_distribution<double> phase{0, 256.0 / 48000};
 };
@@ -147,6 +158,7 @@ void KeyPressToSound(benchmark::State& state, bool cold) {
         state.SetIterationTime(latency);
     }
     state.counters["frame_ms"] = frame * 1e3;
+    if (cold) state.counters["decode_ahead_ms"] = rig->decodeAheadSeconds * 1e3;
     const long buffers = probe.buffers;
     if (buffers > 1) state.counters["buffer_ms"] = (probe.lastBufferAt - probe.firstBufferAt) / (buffers - 1) * 1e3;
     state.SetLabel(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "");

@@ -12,9 +12,15 @@
 //                         headless (virtual clock) and, with a display, the real window loop
 //                         (RunSdlLoop, SdlPlatform, SDL_mixer); the time is counted from the
 //                         fork to the moment the main scene's first frame has been presented
+//   BesideBareSdl         in the same run, turn about, the window probe and a bare SDL program
+//                         (bare_sdl_probe) that opens the same window, renderer and audio
+//                         device and presents one frame: start-up (the application's less its
+//                         2 s design delay) as a ratio of the bare one, and the peak resident
+//                         memory of both, which depend on the machine's driver
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "audio/audio_controller.h"
@@ -239,6 +245,49 @@ void ProcessStartup(benchmark::State& state) {
     state.SetLabel(window ? "window (real loop, 2 s delay real)" : "headless (2 s delay on the virtual clock)");
 }
 BENCHMARK(ProcessStartup)->Arg(0)->Arg(1)->ArgName("window")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BesideBareSdl(benchmark::State& state) {
+    if (!bench::HasDisplay()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "dummy";
+    // One run of a probe: seconds from the fork to its frame presented, and its peak memory.
+    auto run = [&](const std::vector<std::string>& argv, double& seconds, double& peakKb) {
+        bench::Child child(argv, {"SDL_AUDIODRIVER=" + driver});
+        const std::string out = child.ReadAll();
+        const int status = child.Wait();
+        seconds = bench::Field(out, "main_frame") - child.startedAt();
+        peakKb = bench::Field(out, "hwm_kb");
+        return status == 0 && seconds > 0;
+    };
+    double app = 0, bare = 0, appKb = 0, bareKb = 0;
+    for (auto _ : state) {
+        double s = 0, kb = 0;
+        if (!run({VENTAGE_BARE_SDL_PROBE}, s, kb)) {
+            state.SkipWithError("the bare SDL program did not present its frame");
+            return;
+        }
+        bare += s;
+        bareKb = std::max(bareKb, kb);
+        if (!run({bench::SelfPath(), "--probe=window"}, s, kb)) {
+            state.SkipWithError("the probe did not reach the main scene");
+            return;
+        }
+        app += s - kDesignDelay;
+        appKb = std::max(appKb, kb);
+        state.SetIterationTime(s - kDesignDelay);
+    }
+    const auto avg = benchmark::Counter::kAvgIterations;
+    state.counters["app_ms"] = benchmark::Counter(app * 1e3, avg);
+    state.counters["bare_ms"] = benchmark::Counter(bare * 1e3, avg);
+    state.counters["startup_ratio"] = app / bare;
+    state.counters["app_peak_MB"] = appKb / 1024.0;
+    state.counters["bare_peak_MB"] = bareKb / 1024.0;
+    state.counters["extra_peak_MB"] = (appKb - bareKb) / 1024.0;
+    state.SetLabel("window, real loop, against a bare SDL window + renderer + mixer");
+}
+BENCHMARK(BesideBareSdl)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

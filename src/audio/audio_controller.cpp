@@ -12,6 +12,41 @@ std::string Lower(std::string s) {
 }
 }  // namespace
 
+AudioController::~AudioController() { StopDecodeAhead(); }
+
+void AudioController::StopDecodeAhead() {
+    stopDecoding_ = true;
+    if (decoder_.joinable()) decoder_.join();
+    stopDecoding_ = false;
+}
+
+void AudioController::WaitForDecodeAhead() {
+    if (decoder_.joinable()) decoder_.join();
+}
+
+void AudioController::DecodeAhead(const std::vector<std::string>& names) {
+    StopDecodeAhead();
+    const auto cache = engine::Engine::Current().sampleCache();
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    std::size_t bytes = 0;
+    for (const std::string& name : names) {
+        const auto it = sounds.find(Lower(name));
+        if (it == sounds.end() || !it->second || !it->second->compressed()) continue;
+        if (std::find(clips.begin(), clips.end(), it->second) != clips.end()) continue;
+        const std::size_t size = it->second->frames() * static_cast<std::size_t>(it->second->channels()) * sizeof(std::int16_t);
+        if (bytes + size > cache->budget()) break;  // the budget would let the first ones go again
+        bytes += size;
+        clips.push_back(it->second);
+    }
+    if (clips.empty()) return;
+    decoder_ = std::thread([this, clips = std::move(clips)] {
+        for (const auto& c : clips) {
+            if (stopDecoding_) return;
+            c->Samples();
+        }
+    });
+}
+
 void AudioController::Init() {
     if (initialized_) {
         engine::Log::Warning("The sound manager is already initialised");

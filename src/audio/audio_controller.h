@@ -3,9 +3,13 @@
 // "Sounds/" into a map by lower-cased name and makes the playback sources — one for music, a
 // pool of effect sources — on a child object "SoursesParent". PlaySound plays on the first
 // idle effect source (the pool grows when all are busy) and returns the clip's length.
+// DecodeAhead decodes the named clips on a worker thread while the screen waits for the user,
+// so that a note's first press finds its samples (within the engine's decoded-sample budget).
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,13 @@ public:
     void SetMusicVolume(float volume);
     void MuteSources(bool withMusic = true);
     void UnMuteSources(bool withMusic = true);
+    /// Decodes the clips of these names (letter case ignored; unknown ones are passed over) in
+    /// this order, on a worker thread, as many as the engine's decoded-sample budget holds;
+    /// they are kept among the recently decoded. A new call replaces the one under way.
+    void DecodeAhead(const std::vector<std::string>& names);
+    /// Waits until the decoding asked for last has ended (for tests and benchmarks).
+    void WaitForDecodeAhead();
+    ~AudioController() override;
 
     // State ---------------------------------------------------------------------------------
     std::map<std::string, std::shared_ptr<engine::AudioClip>> sounds;
@@ -48,5 +59,9 @@ private:
                            std::shared_ptr<engine::AudioClip> clip);
     engine::AudioSource* CreateSource();
 
+    void StopDecodeAhead();
+
     bool initialized_ = false;
+    std::thread decoder_;  // DecodeAhead's worker; it holds its clips, not this component
+    std::atomic<bool> stopDecoding_{false};
 };

@@ -3,6 +3,7 @@
 #include "audio/audio_controller.h"
 #include "catalogue/catalogue_check.h"
 #include "catalogue/pitch.h"
+#include "engine/core/engine.h"
 #include "engine/platform/settings.h"
 #include "catalogue/resources_loader.h"
 #include "display/output_controller.h"
@@ -38,6 +39,7 @@ void MainSceneController::Start() {
     flutes[2].SetTougleState(true);
     namingProperties[0].SetTougleState(true);
     if (KeyboardController* k = keyboardController.get()) k->GenerateKeyboard(currentFlute->notes);
+    DecodeInstrumentAhead();
     if (AdsManager* ads = Singleton<AdsManager>::Instance()) ads->ShowBannerAD();
     RateBoxLocalization();
     Invoke(&MainSceneController::ShowReteBox, 10.0f);
@@ -103,6 +105,22 @@ std::string MainSceneController::GetNoteNameWithCurrentNaming(const std::string&
     return GetNoteLabel(name).text;
 }
 
+void MainSceneController::DecodeInstrumentAhead() {
+    // Only a sound manager that exists: this is no reason to make one.
+    auto* audio = engine::Engine::Current().FindObjectOfType<AudioController>();
+    if (!audio || !currentFlute) return;
+    // The shown note and its neighbours first: the ones pressed soonest.
+    std::vector<std::string> names;
+    const auto& notes = currentFlute->notes;
+    const auto count = static_cast<std::ptrdiff_t>(notes.size());
+    const std::ptrdiff_t shown = currentNote ? currentNote - notes.data() : 0;
+    for (std::ptrdiff_t d = 0; d < count; ++d) {
+        if (shown + d < count) names.push_back(notes[static_cast<std::size_t>(shown + d)].audioClipName);
+        if (d > 0 && shown - d >= 0) names.push_back(notes[static_cast<std::size_t>(shown - d)].audioClipName);
+    }
+    audio->DecodeAhead(names);
+}
+
 void MainSceneController::SetFluteByName(const std::string& name, bool generateKeyboard) {
     if (!ready_) return;
     for (auto& flute : flutes)
@@ -123,6 +141,7 @@ void MainSceneController::SetFluteByName(const std::string& name, bool generateK
     UpdateView();
     if (generateKeyboard)
         if (KeyboardController* k = keyboardController.get()) k->GenerateKeyboard(currentFlute->notes);
+    DecodeInstrumentAhead();
     AnalyticsManager::LogEvent(AnalyticsEvents::FluteSwitched, currentFlute->name, "");
 }
 

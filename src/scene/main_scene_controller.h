@@ -69,6 +69,8 @@ public:
     void StopTempCoroutine();
     void ResetPlayButton();
     void UpdateView();
+    /// Has the sound manager decode the current instrument's clips while the screen is idle.
+    void DecodeInstrumentAhead();
     /// The text of GetNoteLabel: a jianpu numeral without its octave dots, which only
     /// ShowNoteLabel (display/note_label_view.h) draws.
     std::string GetNoteNameWithCurrentNaming(const std::string& name) const;

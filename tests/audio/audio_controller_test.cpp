@@ -180,4 +180,30 @@ TEST_F(AudioControllerTest, LoopedSoundReturnsTheClipsLengthAndPlaysOn) {
     EXPECT_EQ(Sounding(audio), "- - -");
 }
 
+// Decoding ahead: the clips asked for, in order, as many as the decoded-sample budget holds;
+// the others stay compressed until played.
+TEST_F(AudioControllerTest, DecodingAheadDecodesTheNamedClipsWithinTheBudget) {
+    const char* shipped = std::getenv("VENTAGE_RESOURCES");
+    ASSERT_NE(shipped, nullptr);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(shipped) / "Sounds"))
+        if (entry.path().extension() == ".ogg" && names.size() < 3) {
+            std::filesystem::copy_file(entry.path(), resources_.path() / "Sounds" / entry.path().filename());
+            names.push_back(entry.path().stem().string());
+        }
+    ASSERT_EQ(names.size(), 3u);
+    Restart(resources_.str());
+    AudioController& audio = Init();
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    for (const auto& n : names) clips.push_back(audio.GetSoundByName(n));
+    for (const auto& c : clips) ASSERT_TRUE(c && c->compressed());
+    auto bytes = [](const AudioClip& c) { return c.frames() * static_cast<std::size_t>(c.channels()) * 2; };
+    engine().sampleCache()->SetBudget(bytes(*clips[0]) + bytes(*clips[1]));  // room for the first two asked for
+    audio.DecodeAhead({names[1], "NoSuchClip", names[0], names[2]});
+    audio.WaitForDecodeAhead();
+    EXPECT_FALSE(clips[1]->compressed());
+    EXPECT_FALSE(clips[0]->compressed());
+    EXPECT_TRUE(clips[2]->compressed()) << "beyond the budget";
+}
+
 }  // namespace
