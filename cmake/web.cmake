@@ -1,0 +1,34 @@
+# The browser build (emcmake, from scripts/web): the libraries scripts/web built with emscripten
+# under VENTAGE_WEB_PREFIX stand in for the system's pkg-config packages, under the same target
+# names, so the engine, the application and the scenes build unchanged.
+if(NOT VENTAGE_WEB_PREFIX)
+  message(FATAL_ERROR "The browser build needs VENTAGE_WEB_PREFIX, the libraries scripts/web builds")
+endif()
+set(web_lib ${VENTAGE_WEB_PREFIX}/lib)
+set(web_include ${VENTAGE_WEB_PREFIX}/include)
+
+function(ventage_web_target name)
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  cmake_parse_arguments(arg "" "" "INCLUDE;LIBS" ${ARGN})
+  set_target_properties(${name} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${arg_INCLUDE}"
+                                           INTERFACE_LINK_LIBRARIES "${arg_LIBS}")
+endfunction()
+
+ventage_web_target(PkgConfig::SDL2
+  INCLUDE ${web_include}/SDL2 ${web_include}
+  LIBS ${web_lib}/libSDL2_ttf.a ${web_lib}/libfreetype.a ${web_lib}/libSDL2_image.a
+       ${web_lib}/libSDL2_mixer.a ${web_lib}/libSDL2.a)
+ventage_web_target(PkgConfig::FONTCONFIG)  # fonts come with the page (engine/render/font_finder_web.cpp)
+ventage_web_target(PkgConfig::VORBISFILE
+  INCLUDE ${web_include}
+  LIBS ${web_lib}/libvorbisfile.a ${web_lib}/libvorbis.a ${web_lib}/libogg.a)
+ventage_web_target(PkgConfig::SQLITE INCLUDE ${web_include} LIBS ${web_lib}/libsqlite3.a)
+ventage_web_target(nlohmann_json::nlohmann_json INCLUDE ${web_include})
+ventage_web_target(glm::glm INCLUDE ${web_include})
+
+# Exceptions are caught (documents that do not parse), so every object is built with them.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# Inside the page the packaged resources are a folder of the preloaded data file.
+set(VENTAGE_RESOURCES_DIR "/resources")
