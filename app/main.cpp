@@ -20,6 +20,9 @@
 #include "scenes/scenes.h"
 #include "services/analytics_manager.h"
 #include "services/analytics_store.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/web_platform.h"
+#endif
 
 namespace {
 
@@ -156,6 +159,32 @@ int RunWindowed(const app::CommandLine& o, ScriptDriver& driver) {
     return Finish(e, o, driver);
 }
 
+#ifdef __EMSCRIPTEN__
+/// The browser calls the frames back: main returns, and what the frames need lives on.
+int RunInBrowser(const app::CommandLine& o) {
+    struct Session {
+        std::unique_ptr<engine::WebPlatform> platform;
+        std::unique_ptr<engine::AudioDevice> audio;
+        std::optional<engine::Engine> engine;
+        std::optional<EventRecording> events;
+    };
+    static Session s;
+    s.platform = engine::WebPlatform::Create();
+    if (!s.platform) return Fail("the page cannot draw (no WebGL or 2D canvas)", 1);
+    engine::EngineConfig config = ConfigFor(o);
+    config.platform = s.platform.get();
+    config.screenSize = s.platform->drawableSize();
+    s.audio = engine::MakeSdlMixerAudio();
+    config.audio = s.audio.get();
+    s.engine.emplace(config);
+    s.events.emplace();
+    scenes::RegisterScenes(*s.engine, {o.edition3d});
+    s.engine->LoadScene(scenes::FirstScene());
+    engine::RunWebLoop(*s.engine, *s.platform);
+    return 0;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,5 +205,8 @@ int main(int argc, char** argv) {
         if (driver.failed()) return Fail(driver.script->error(), 1);
         driver.stopWhenDone = !o.frames.has_value();
     }
+#ifdef __EMSCRIPTEN__
+    if (!o.headless) return RunInBrowser(o);
+#endif
     return o.headless ? RunHeadless(o, driver) : RunWindowed(o, driver);
 }

@@ -26,9 +26,37 @@ ventage_web_target(PkgConfig::SQLITE INCLUDE ${web_include} LIBS ${web_lib}/libs
 ventage_web_target(nlohmann_json::nlohmann_json INCLUDE ${web_include})
 ventage_web_target(glm::glm INCLUDE ${web_include})
 
+# What emscripten's libc++ 13 lacks of C++20 (see the folder's headers).
+include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-compat)
+
 # Exceptions are caught (documents that do not parse), so every object is built with them.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 # Inside the page the packaged resources are a folder of the preloaded data file.
 set(VENTAGE_RESOURCES_DIR "/resources")
+
+# ventage_web_page(TARGET): the program as build-web/ventage.js, .wasm and .data (the resources
+# and the fonts, preloaded), with the page tools/web/shell.html as build-web/ventage.html.
+set(VENTAGE_WEB_FONTS
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+  /usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+  /usr/share/fonts/truetype/freefont/FreeSerif.ttf)
+function(ventage_web_page target)
+  set(web ${CMAKE_SOURCE_DIR}/tools/web)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  set(files "--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources")
+  foreach(font ${VENTAGE_WEB_FONTS})
+    get_filename_component(name ${font} NAME)
+    string(APPEND files " --preload-file ${font}@/fonts/${name}")
+  endforeach()
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    -lidbfs.js --pre-js ${web}/pre.js
+    "SHELL:-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
+    "SHELL:${files}")
+  file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${resources} ${VENTAGE_WEB_FONTS})
+  configure_file(${web}/shell.html ${CMAKE_BINARY_DIR}/ventage.html COPYONLY)
+endfunction()

@@ -53,6 +53,7 @@ void SdlLoopTurns::Slept(int milliseconds) {
 }
 
 SdlLoopTurns::After SdlLoopTurns::Turn() {
+    presentedLastTurn_ = false;
     if (Done()) return After::Stop;
     SDL_Event event;
     while (SDL_PollEvent(&event)) platform_.HandleEvent(event, engine_);
@@ -73,6 +74,7 @@ SdlLoopTurns::After SdlLoopTurns::Turn() {
     const bool sceneJustActivated = engine_.scenesActivated() != scenesBefore;
     changedLastFrame_ = engine_.visualChanged();
     const bool presented = changedLastFrame_ && !sceneJustActivated;
+    presentedLastTurn_ = presented;
     if (presented) {
         platform_.Present(engine_);
         engine_.ClearVisualChange();

@@ -59,6 +59,8 @@ public:
     /// Takes the queued events, steps one frame and draws it when something visible changed.
     After Turn();
     long frames() const { return frames_; }
+    /// True when the last turn drew its frame.
+    bool presentedLastTurn() const { return presentedLastTurn_; }
     /// The display's frame period in seconds.
     double framePeriod() const { return framePeriod_; }
 
@@ -72,6 +74,7 @@ private:
     bool changedLastFrame_ = true;
     int quickFrames_ = 0;  // frames in a row run without waiting for the display
     long frames_ = 0;
+    bool presentedLastTurn_ = false;
 };
 
 /// Runs frames until the engine quits, maxFrames are done or beforeFrame says stop; returns the

@@ -1,0 +1,163 @@
+// The browser's frame loop and what the page may ask of the running application.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <emscripten.h>
+#include <emscripten/eventloop.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/backend/web/web_platform.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+namespace {
+
+struct WebLoop {
+    Engine* engine = nullptr;
+    WebPlatform* platform = nullptr;
+    std::optional<SdlLoopTurns> turns;
+    bool paused = false;
+    bool woken = false;       // a wake-up runs a frame: the time slept must reach the routines
+    std::intptr_t sleep = 0;  // which sleep a wake-up timer belongs to
+    // What the page reads (tests, benchmarks): frames, drawn frames, their cost, the first draw
+    // since the last scene became active.
+    long presented = 0;
+    long sleeps = 0;
+    double drawnMilliseconds = 0;
+    std::uint64_t scenesSeen = 0;
+    double firstDrawOfScene = -1;  // performance.now() of that draw
+};
+
+WebLoop& Loop() {
+    static WebLoop loop;
+    return loop;
+}
+
+void Wake() {
+    WebLoop& loop = Loop();
+    if (!loop.paused) return;
+    loop.paused = false;
+    loop.woken = true;
+    ++loop.sleep;
+    emscripten_resume_main_loop();
+}
+
+void WakeAfterTimer(void* sleep) {
+    if (reinterpret_cast<std::intptr_t>(sleep) == Loop().sleep) Wake();
+}
+
+int WakeOnEvent(void*, SDL_Event*) {
+    Wake();
+    return 1;
+}
+
+void Frame(void*) {
+    WebLoop& loop = Loop();
+    SdlLoopTurns& turns = *loop.turns;
+    if (turns.Done()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    SDL_PumpEvents();
+    const bool woken = std::exchange(loop.woken, false);
+    if (!woken && turns.Idle() && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        // Nothing to do until an event (SDL's watch wakes the loop) or the next routine's wake.
+        const int sleep = turns.SleepMilliseconds();
+        turns.Slept(sleep);
+        loop.paused = true;
+        ++loop.sleeps;
+        emscripten_pause_main_loop();
+        if (sleep >= 0) emscripten_set_timeout(WakeAfterTimer, sleep, reinterpret_cast<void*>(loop.sleep));
+        // What the frames wrote (settings, usage events) goes to the browser's storage now.
+        EM_ASM({ if (Module.ventagePersist) Module.ventagePersist(); });
+        return;
+    }
+    // Frames that draw nothing but leave work for the next run back to back, as in a window.
+    for (int i = 0; i <= kQuickFrames; ++i) {
+        const double start = emscripten_get_now();
+        const SdlLoopTurns::After after = turns.Turn();
+        if (turns.presentedLastTurn()) {
+            const double end = emscripten_get_now();
+            ++loop.presented;
+            loop.drawnMilliseconds += end - start;
+            if (loop.engine->scenesActivated() != loop.scenesSeen) {
+                loop.scenesSeen = loop.engine->scenesActivated();
+                loop.firstDrawOfScene = end;
+            }
+        }
+        if (after == SdlLoopTurns::After::Stop) {
+            emscripten_cancel_main_loop();
+            return;
+        }
+        if (after != SdlLoopTurns::After::Quick) break;
+    }
+}
+
+std::string JsonText(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+// What the page may ask (tools/web/pre.js wraps these as Module.ventage).
+extern "C" {
+
+/// {"scenes": the loaded scenes' names, "frames", "presented", "sleeps", "drawnMs", "firstDrawOfScene",
+/// "sounding": channels playing}; the text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* ventage_state() {
+    static std::string text;
+    const WebLoop& loop = Loop();
+    std::string scenes;
+    if (loop.engine)
+        for (Scene* s : loop.engine->loadedScenes()) scenes += (scenes.empty() ? "" : ",") + JsonText(s->name());
+    const int sounding = Mix_QuerySpec(nullptr, nullptr, nullptr) ? Mix_Playing(-1) : 0;
+    text = "{\"scenes\":[" + scenes + "]" + ",\"frames\":" + std::to_string(loop.turns ? loop.turns->frames() : 0) +
+           ",\"presented\":" + std::to_string(loop.presented) + ",\"sleeps\":" + std::to_string(loop.sleeps) +
+           ",\"drawnMs\":" + std::to_string(loop.drawnMilliseconds) + ",\"firstDrawOfScene\":" +
+           std::to_string(loop.firstDrawOfScene) + ",\"sounding\":" + std::to_string(sounding) + "}";
+    return text.c_str();
+}
+
+/// The named active object's rectangle in CSS pixels from the canvas's top left: "x y w h",
+/// or "" when no active object has the name.
+EMSCRIPTEN_KEEPALIVE const char* ventage_rect(const char* name) {
+    static std::string text;
+    text.clear();
+    const WebLoop& loop = Loop();
+    GameObject* go = name && loop.platform ? GameObject::Find(name) : nullptr;
+    const std::optional<Rect> rect = go ? ScreenRectOf(*go) : std::nullopt;
+    if (!rect) return text.c_str();
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(loop.platform->window(), &windowWidth, &windowHeight);
+    const glm::vec2 drawable(loop.platform->drawableSize());
+    const float k = windowWidth > 0 ? static_cast<float>(windowWidth) / drawable.x : 1.0f;
+    text = std::to_string(rect->x * k) + " " + std::to_string((drawable.y - rect->y - rect->height) * k) + " " +
+           std::to_string(rect->width * k) + " " + std::to_string(rect->height * k);
+    return text.c_str();
+}
+
+}  // extern "C"
+
+void RunWebLoop(Engine& engine, WebPlatform& platform, const SdlLoopOptions& options) {
+    WebLoop& loop = Loop();
+    loop.engine = &engine;
+    loop.platform = &platform;
+    loop.turns.emplace(engine, platform, options);
+    SDL_AddEventWatch(WakeOnEvent, nullptr);
+    // 0 frames per second: on the browser's animation frames. Not simulated as an endless loop:
+    // main returns and the page keeps the engine it made.
+    emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
+}
+
+}  // namespace engine
