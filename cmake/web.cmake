@@ -54,9 +54,12 @@ function(ventage_web_page target)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -lidbfs.js --pre-js ${web}/pre.js
-    "SHELL:-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
+    "SHELL:-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS"
+    # SDL's audio calls back through emscripten's dynCall; the setting names a JS library symbol
+    # ("$dynCall"), which a response file passes without the build tool's escaping of "$".
+    @${web}/link.rsp
     "SHELL:${files}")
   file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${resources} ${VENTAGE_WEB_FONTS})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/link.rsp ${resources} ${VENTAGE_WEB_FONTS})
   configure_file(${web}/shell.html ${CMAKE_BINARY_DIR}/ventage.html COPYONLY)
 endfunction()

@@ -136,13 +136,12 @@ class Browser:
 
     # Input -----------------------------------------------------------------------------------
     def tap(self, x, y, hold_ms=80):
-        """A press and release at CSS pixel (x, y) of the viewport: a finger on a touch
-        screen, else the mouse's left button."""
+        """A press, held for hold_ms, and its release at CSS pixel (x, y) of the viewport, in one
+        action (chromedriver ends a touch when its action ends)."""
         kind = 'touch' if self.touch else 'mouse'
-        x, y = int(round(x)), int(round(y))
         self._s('/actions', {'actions': [{'type': 'pointer', 'id': 'finger' if self.touch else 'mouse',
                                           'parameters': {'pointerType': kind}, 'actions': [
-                                              {'type': 'pointerMove', 'duration': 0, 'x': x, 'y': y},
+                                              {'type': 'pointerMove', 'duration': 0, 'x': int(round(x)), 'y': int(round(y))},
                                               {'type': 'pointerDown', 'button': 0},
                                               {'type': 'pause', 'duration': hold_ms},
                                               {'type': 'pointerUp', 'button': 0}]}]})

@@ -34,6 +34,18 @@ struct WebLoop {
     double firstDrawOfScene = -1;  // performance.now() of that draw
 };
 
+// Sample frames the mixer has sent to the browser that were not silent (SDL's audio thread is
+// the page's thread: the browser's audio callback runs between frames).
+long soundFrames = 0;
+
+void CountSoundFrames(void*, Uint8* stream, int length) {
+    const auto* samples = reinterpret_cast<const Sint16*>(stream);
+    const int count = length / static_cast<int>(sizeof(Sint16));
+    for (int i = 0; i < count; i += 2)
+        if (samples[i] > 64 || samples[i] < -64 || (i + 1 < count && (samples[i + 1] > 64 || samples[i + 1] < -64)))
+            ++soundFrames;
+}
+
 WebLoop& Loop() {
     static WebLoop loop;
     return loop;
@@ -114,18 +126,22 @@ std::string JsonText(const std::string& text) {
 extern "C" {
 
 /// {"scenes": the loaded scenes' names, "frames", "presented", "sleeps", "drawnMs", "firstDrawOfScene",
-/// "sounding": channels playing}; the text lives until the next call.
+/// "sounding": channels playing, "soundFrames": sample frames heard so far, "idle": the loop
+/// sleeps, "screen": the engine's screen size in pixels}; the text lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* ventage_state() {
     static std::string text;
     const WebLoop& loop = Loop();
     std::string scenes;
     if (loop.engine)
         for (Scene* s : loop.engine->loadedScenes()) scenes += (scenes.empty() ? "" : ",") + JsonText(s->name());
+    const glm::ivec2 screen = loop.engine ? loop.engine->screenSize() : glm::ivec2(0);
     const int sounding = Mix_QuerySpec(nullptr, nullptr, nullptr) ? Mix_Playing(-1) : 0;
     text = "{\"scenes\":[" + scenes + "]" + ",\"frames\":" + std::to_string(loop.turns ? loop.turns->frames() : 0) +
            ",\"presented\":" + std::to_string(loop.presented) + ",\"sleeps\":" + std::to_string(loop.sleeps) +
            ",\"drawnMs\":" + std::to_string(loop.drawnMilliseconds) + ",\"firstDrawOfScene\":" +
-           std::to_string(loop.firstDrawOfScene) + ",\"sounding\":" + std::to_string(sounding) + "}";
+           std::to_string(loop.firstDrawOfScene) + ",\"sounding\":" + std::to_string(sounding) + ",\"soundFrames\":" + std::to_string(soundFrames) +
+           ",\"idle\":" + (loop.paused ? "true" : "false") + ",\"screen\":[" + std::to_string(screen.x) + "," +
+           std::to_string(screen.y) + "]}";
     return text.c_str();
 }
 
@@ -155,6 +171,10 @@ void RunWebLoop(Engine& engine, WebPlatform& platform, const SdlLoopOptions& opt
     loop.platform = &platform;
     loop.turns.emplace(engine, platform, options);
     SDL_AddEventWatch(WakeOnEvent, nullptr);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_S16SYS && channels == 2)
+        Mix_SetPostMix(CountSoundFrames, nullptr);
     // 0 frames per second: on the browser's animation frames. Not simulated as an endless loop:
     // main returns and the page keeps the engine it made.
     emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
