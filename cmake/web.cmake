@@ -38,6 +38,7 @@ set(VENTAGE_RESOURCES_DIR "/resources")
 
 # ventage_web_page(TARGET): the program as build-web/ventage.js, .wasm and .data (the resources
 # and the fonts, preloaded), with the page tools/web/shell.html as build-web/ventage.html.
+# The fonts are FixedFontFinder::ShippedFonts (engine/render/font_finder.cpp), by file name.
 set(VENTAGE_WEB_FONTS
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf

@@ -23,6 +23,16 @@ FixedFontFinder::FixedFontFinder(std::vector<Entry> fonts) {
     }
 }
 
+std::vector<FixedFontFinder::Entry> FixedFontFinder::ShippedFonts(const std::string& folder) {
+    const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    return {
+        {dir + "DejaVuSans.ttf", "DejaVu Sans", false},
+        {dir + "DejaVuSans-Bold.ttf", "DejaVu Sans", true},
+        {dir + "wqy-microhei.ttc", "WenQuanYi Micro Hei", false},
+        {dir + "FreeSerif.ttf", "FreeSerif", false},
+    };
+}
+
 std::vector<FoundFont> FixedFontFinder::Find(FontFamily family, bool bold) {
     // Families in the role's order of preference, then the others in list order.
     std::vector<std::string> families;

@@ -4,7 +4,8 @@
 //   Find                the fonts that draw a family, best first
 //   MakeDefaultFontFinder  the platform's finder: fontconfig on desktops, the fonts shipped with
 //                       the page in the browser (a build picks one of the two files)
-//   FixedFontFinder     a fixed list of font files, ranked per family by the list's order
+//   FixedFontFinder     a fixed list of font files, ranked per family by the list's order;
+//                       ShippedFonts is the list the browser edition ships
 //
 // Both rank the same fonts for the same roles: DejaVu Sans for Latin and Cyrillic, WenQuanYi
 // Micro Hei for Chinese, FreeSerif for the musical symbols of the staff.
@@ -50,6 +51,8 @@ public:
         int index = 0;
     };
     explicit FixedFontFinder(std::vector<Entry> fonts);
+    /// The fonts the browser edition ships, as files of `folder` (cmake/web.cmake packs them).
+    static std::vector<Entry> ShippedFonts(const std::string& folder);
     std::vector<FoundFont> Find(FontFamily family, bool bold) override;
 
 private:
