@@ -6,8 +6,9 @@ built, as a phone (390 x 844 CSS pixels, device scale 3, touch) and as a desktop
 
 Checks, through the browser's own input events and the pixels it shows:
   - the main screen is drawn (not a blank canvas) in both editions (?3d);
-  - a tap on the note step changes the note's name; a tap on a piano key starts its sound
+  - a tap on the note step changes the note's name; Help opens its packaged page in a new tab; a tap on a piano key starts its sound
     (the audio context runs, a mixer channel plays, the context's clock moves);
+  - the language is the browser's, or the address's (?language=NAME);
   - the canvas follows a rotation of the phone (the engine's screen turns landscape);
   - a setting changed by a tap (the course list opened: its badge goes) is kept over a reload;
   - storage refused: the app runs, says so once, and keeps the setting for the visit;
@@ -149,6 +150,19 @@ def test_editions_on_desktop(url, shots):
         save(b, shots, 'desktop-2d.png')
         b.tap(*centre(rect(b, 'btnUp')))  # the mouse takes the same road
         settle(b)
+        # Help is a packaged page: it opens in a new tab, which holds a copy of it.
+        app = b.windows()
+        b.tap(*centre(rect(b, 'btnHelp')))
+        deadline = time.time() + 10
+        while len(b.windows()) == len(app) and time.time() < deadline:
+            time.sleep(0.1)
+        tabs = [h for h in b.windows() if h not in app]
+        check(tabs, 'the help page did not open in a new tab')
+        b.switch_to(tabs[0])
+        check(b.url().startswith('blob:'), f'the help page opened as {b.url()}')
+        check(len(b.wait_for('return document.body && document.body.innerText;', timeout=10)) > 200,
+              'the help page is empty')
+        b.switch_to(app[0])
         b.open(url + '?3d')
         main_screen(b)
         settle(b)
@@ -161,6 +175,16 @@ def test_editions_on_desktop(url, shots):
         settle(b)
         not_blank(pixels(b), 'phone, 3D edition')
         save(b, shots, 'phone-3d.png')
+
+
+def test_language_from_the_browser(url):
+    with browser.Browser(**DESKTOP, extra_args=['--lang=de-DE', '--accept-lang=de-DE,de']) as b:
+        b.open(url)
+        state = main_screen(b)
+        check(state['language'] == 'German', f"a German browser got {state['language']!r}")
+        b.open(url + '?language=Russian')
+        state = main_screen(b)
+        check(state['language'] == 'Russian', f"?language=Russian got {state['language']!r}")
 
 
 def test_storage_refused(url):
@@ -220,6 +244,7 @@ def main():
     url = f'http://127.0.0.1:{server.server_port}/ventage.html'
     tests = [('phone: main screen, note step, piano sound, rotation, kept setting', lambda: test_phone(url, args.shots)),
              ('both editions on a desktop and a phone', lambda: test_editions_on_desktop(url, args.shots)),
+             ('the language from the browser and from the address', lambda: test_language_from_the_browser(url)),
              ('storage refused', lambda: test_storage_refused(url)),
              ('failed data download and retry', lambda: test_failed_download(args.build)),
              ('a browser without WebGL', lambda: test_without_webgl(url))]

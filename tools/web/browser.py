@@ -128,6 +128,15 @@ class Browser:
                 raise BrowserError(f'timed out waiting for {what}')
             time.sleep(interval)
 
+    def windows(self):
+        return self._s('/window/handles', method='GET')
+
+    def switch_to(self, handle):
+        self._s('/window', {'handle': handle})
+
+    def url(self):
+        return self._s('/url', method='GET')
+
     def cdp(self, command, params=None):
         return self._s('/goog/cdp/execute', {'cmd': command, 'params': params or {}})
 

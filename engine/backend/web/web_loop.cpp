@@ -127,11 +127,12 @@ extern "C" {
 
 /// {"scenes": the loaded scenes' names, "frames", "presented", "sleeps", "drawnMs", "firstDrawOfScene",
 /// "sounding": channels playing, "soundFrames": sample frames heard so far, "idle": the loop
-/// sleeps, "screen": the engine's screen size in pixels}; the text lives until the next call.
+/// sleeps, "screen": the engine's screen size in pixels, "language": the current language}; the text lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* ventage_state() {
     static std::string text;
     const WebLoop& loop = Loop();
-    std::string scenes;
+    std::string scenes, language;
+    if (loop.engine) language = loop.engine->localization().languageName();
     if (loop.engine)
         for (Scene* s : loop.engine->loadedScenes()) scenes += (scenes.empty() ? "" : ",") + JsonText(s->name());
     const glm::ivec2 screen = loop.engine ? loop.engine->screenSize() : glm::ivec2(0);
@@ -141,7 +142,7 @@ EMSCRIPTEN_KEEPALIVE const char* ventage_state() {
            ",\"drawnMs\":" + std::to_string(loop.drawnMilliseconds) + ",\"firstDrawOfScene\":" +
            std::to_string(loop.firstDrawOfScene) + ",\"sounding\":" + std::to_string(sounding) + ",\"soundFrames\":" + std::to_string(soundFrames) +
            ",\"idle\":" + (loop.paused ? "true" : "false") + ",\"screen\":[" + std::to_string(screen.x) + "," +
-           std::to_string(screen.y) + "]}";
+           std::to_string(screen.y) + "],\"language\":" + JsonText(language) + "}";
     return text.c_str();
 }
 
