@@ -28,6 +28,8 @@ ventage_web_target(glm::glm INCLUDE ${web_include})
 
 # What emscripten's libc++ 13 lacks of C++20 (see the folder's headers).
 include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-compat)
+# clang 14 takes std's coroutine names from there, and notes that they live in experimental.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # Exceptions are caught (documents that do not parse), so every object is built with them.
 add_compile_options(-fexceptions)

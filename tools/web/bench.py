@@ -17,6 +17,7 @@ import argparse
 import gzip
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -93,12 +94,15 @@ def main():
             starts.append((state['firstDrawOfScene'], timing))
     firsts = [s for s, _ in starts]
     print(f'start, navigation to the first drawn main screen, phone, {args.runs} runs: median '
-          f'{statistics.median(firsts):.0f} ms (min {min(firsts):.0f}, max {max(firsts):.0f}); '
-          f'data downloaded at {statistics.median([d for _, d in starts]):.0f} ms; '
-          'the first scene shows for 2 s of it')
+          f'{statistics.median(firsts):.0f} ms (min {min(firsts):.0f}, max {max(firsts):.0f}), of which the '
+          f'first scene shows for 2000 ms: {statistics.median(firsts) - 2000:.0f} ms of work; data downloaded at '
+          f'{statistics.median([d for _, d in starts]):.0f} ms')
 
     if os.access(args.desktop, os.X_OK):
-        out = subprocess.run([args.desktop, '--benchmark_filter=ProcessStartup', '--benchmark_format=json'],
+        command = [args.desktop, '--benchmark_filter=ProcessStartup', '--benchmark_format=json']
+        if not os.environ.get('DISPLAY') and shutil.which('xvfb-run'):
+            command = ['xvfb-run', '-a'] + command  # the window probe needs a display
+        out = subprocess.run(command,
                              capture_output=True, text=True, env=dict(os.environ, SDL_AUDIODRIVER='dummy'))
         try:
             for bench in json.loads(out.stdout)['benchmarks']:
