@@ -7,6 +7,7 @@
 
 #include "engine/backend/sdl_platform.h"
 #include "engine/core/engine.h"
+#include "engine/platform/memory.h"
 
 namespace engine {
 namespace {
@@ -32,6 +33,7 @@ SdlLoopTurns::SdlLoopTurns(Engine& engine, SdlPlatform& platform, const SdlLoopO
       options_(options),
       framePeriod_(1.0 / std::max(1, platform.refreshRate())),
       last_(SDL_GetPerformanceCounter()),
+      lastReturn_(last_),
       allowed_(options.maxFrameSeconds) {}
 
 bool SdlLoopTurns::Done() const {
@@ -44,6 +46,14 @@ bool SdlLoopTurns::Idle() const {
                       engine_.HasPendingFrameWork() || engine_.input().HasQueuedEvents() ||
                       (options_.busy && options_.busy());
     return !busy;
+}
+
+void SdlLoopTurns::GoingIdle() {
+    // A moment to give back what the last while freed (not more often than every few seconds,
+    // it walks the heap).
+    if (SecondsSince(lastReturn_) < kReturnMemoryEverySeconds) return;
+    ReturnFreeMemory();
+    lastReturn_ = SDL_GetPerformanceCounter();
 }
 
 int SdlLoopTurns::SleepMilliseconds() const { return SleepMillisecondsFor(engine_); }
@@ -89,6 +99,7 @@ long RunSdlLoop(Engine& engine, SdlPlatform& platform, const SdlLoopOptions& opt
     SdlLoopTurns loop(engine, platform, options);
     while (!loop.Done()) {
         if (loop.Idle()) {
+            loop.GoingIdle();
             const int sleep = loop.SleepMilliseconds();
             SDL_Event event;
             const int got = sleep < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, sleep);

@@ -11,7 +11,8 @@
 // activated; a routine's next step) run back to back, up to kQuickFrames in a row, so a new
 // scene does not wait a display frame per step; work that goes on longer is paced again. The
 // frame that makes a scene active is not drawn: its components start in the next frame, which
-// is drawn at once (the scene is never shown unfilled).
+// is drawn at once (the scene is never shown unfilled). Going idle, it gives the memory freed
+// meanwhile back to the system (ReturnFreeMemory), at most every kReturnMemoryEverySeconds.
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,8 @@ class SdlPlatform;
 
 /// Frames in a row that draw nothing and run without waiting for the display.
 inline constexpr int kQuickFrames = 8;
+/// The shortest time between two returns of freed memory to the system.
+inline constexpr double kReturnMemoryEverySeconds = 5.0;
 
 struct SdlLoopOptions {
     /// Stop after this many frames, run back to back at the display rate; negative: until the
@@ -51,6 +54,9 @@ public:
     bool Done() const;
     /// True when nothing is pending: the caller may sleep until an event or SleepMilliseconds.
     bool Idle() const;
+    /// Called before sleeping: gives freed memory back to the system, at most every
+    /// kReturnMemoryEverySeconds.
+    void GoingIdle();
     /// -1: sleep until the next event; else the milliseconds until the earliest routine wakes.
     int SleepMilliseconds() const;
     /// Tells the next turn that the caller slept (at most `milliseconds`; -1: until an event):
@@ -70,6 +76,7 @@ private:
     SdlLoopOptions options_;
     double framePeriod_;
     std::uint64_t last_;
+    std::uint64_t lastReturn_;  // when freed memory was last given back
     double allowed_;
     bool changedLastFrame_ = true;
     int quickFrames_ = 0;  // frames in a row run without waiting for the display

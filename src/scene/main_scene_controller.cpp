@@ -61,7 +61,8 @@ void MainSceneController::ShowCatalogueError(const std::string& message) {
     if (engine::GameObject* chart = chartRoot.get()) chart->SetActive(false);
     if (engine::GameObject* panel = catalogueErrorPanel.get()) panel->SetActive(true);
     if (engine::Text* t = txtCatalogueError.get())
-        t->SetText("The instrument catalogue cannot be shown.\n" + message);
+        // The heading in the user's language; the fault itself names files and members as the log does.
+        t->SetText(engine::Engine::Current().localization().Text("Catalogue error") + "\n" + message);
 }
 
 std::string MainSceneController::DisplayedName() const {

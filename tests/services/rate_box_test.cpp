@@ -2,6 +2,8 @@
 // answers across runs, and a tap through the event system.
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "engine/ui/canvas.h"
 #include "services/rate_box.h"
 #include "services/rate_box_conditions.h"
@@ -27,7 +29,11 @@ void Configure(RateBoxSetup& s) {
 
 class RateBoxTest : public EngineTest {
 protected:
-    RateBoxTest() { NewRun(false); }
+    // The shipped store links name Android's store; other platforms get no prompt (below).
+    RateBoxTest() {
+        platform_.SetPlatformName("Android");
+        NewRun(false);
+    }
 
     /// A run of the application: a fresh engine (when `restart`) and a prompt on its canvas.
     void NewRun(bool restart = true) {
@@ -129,6 +135,19 @@ TEST_F(RateBoxTest, DisplayConditions) {
     }
 }
 
+TEST_F(RateBoxTest, APlatformWithoutAStorePageGetsNoPrompt) {
+    // Only Android has a store page in the shipped configuration.
+    for (const auto& [platform, shows] : {std::pair{"Android", true}, {"iOS", false}, {"Linux", false}}) {
+        platform_.SetPlatformName(platform);
+        NewRun();
+        Store(9, kNow - 30 * kDay);
+        EXPECT_EQ(ConfigureAndShow(), shows) << platform;
+        EXPECT_EQ(box->shown(), shows) << platform;
+        engine().settings().DeleteKey(RateBoxConditions::launchCountKey);
+    }
+    EXPECT_TRUE(log_.Contains(LogLevel::Info, "No store page is configured for Linux"));
+}
+
 TEST_F(RateBoxTest, LaunchesAreCountedOncePerRunAndKeptAcrossRuns) {
     Configure(*setup);
     box->ApplySetup(*setup);
@@ -139,6 +158,12 @@ TEST_F(RateBoxTest, LaunchesAreCountedOncePerRunAndKeptAcrossRuns) {
     EXPECT_FALSE(ConfigureAndShow());  // two launches
     NewRun();
     EXPECT_TRUE(ConfigureAndShow());  // the third, three days after the first
+}
+
+TEST_F(RateBoxTest, TheLaunchCountStopsAtItsLargestValue) {
+    Store(std::numeric_limits<int>::max(), kNow - 30 * kDay);
+    EXPECT_TRUE(ConfigureAndShow());  // the conditions do not start over
+    EXPECT_EQ(engine().settings().GetInt(RateBoxConditions::launchCountKey), std::numeric_limits<int>::max());
 }
 
 TEST_F(RateBoxTest, RateOpensTheStoreLinkAndNeverAsksAgain) {
@@ -179,6 +204,7 @@ TEST_F(RateBoxTest, RejectNeverAsksAgain) {
 class RateBoxOnScreenTest : public UiTest {};
 
 TEST_F(RateBoxOnScreenTest, TheDialogFadesInAndItsButtonsTakeTaps) {
+    platform_.SetPlatformName("Android");
     RateBox& box = RateBox::Build(canvas->gameObject());
     box.clock = [] { return kNow; };
     auto* setup = box.GetComponent<RateBoxSetup>();

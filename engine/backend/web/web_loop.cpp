@@ -80,6 +80,7 @@ void Frame(void*) {
     const bool woken = std::exchange(loop.woken, false);
     if (!woken && turns.Idle() && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
         // Nothing to do until an event (SDL's watch wakes the loop) or the next routine's wake.
+        turns.GoingIdle();
         const int sleep = turns.SleepMilliseconds();
         turns.Slept(sleep);
         loop.paused = true;
