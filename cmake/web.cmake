@@ -30,6 +30,8 @@ ventage_web_target(glm::glm INCLUDE ${web_include})
 include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-compat)
 # clang 14 takes std's coroutine names from there, and notes that they live in experimental.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# EM_ASM's JavaScript names its arguments $0, $1, …
+add_compile_options(-Wno-dollar-in-identifier-extension)
 
 # Exceptions are caught (documents that do not parse), so every object is built with them.
 add_compile_options(-fexceptions)
@@ -65,4 +67,8 @@ function(ventage_web_page target)
   file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/link.rsp ${resources} ${VENTAGE_WEB_FONTS})
   configure_file(${web}/shell.html ${CMAKE_BINARY_DIR}/ventage.html COPYONLY)
+  # The packaged pages (help, lessons) open in a tab of their own, from the server: the
+  # resources are served beside the program under the name the data file gives them.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/resources ${CMAKE_BINARY_DIR}/resources)
 endfunction()

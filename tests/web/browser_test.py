@@ -150,7 +150,7 @@ def test_editions_on_desktop(url, shots):
         save(b, shots, 'desktop-2d.png')
         b.tap(*centre(rect(b, 'btnUp')))  # the mouse takes the same road
         settle(b)
-        # Help is a packaged page: it opens in a new tab, which holds a copy of it.
+        # Help is a packaged page: it opens in a new tab, from the resources served beside.
         app = b.windows()
         b.tap(*centre(rect(b, 'btnHelp')))
         deadline = time.time() + 10
@@ -159,7 +159,7 @@ def test_editions_on_desktop(url, shots):
         tabs = [h for h in b.windows() if h not in app]
         check(tabs, 'the help page did not open in a new tab')
         b.switch_to(tabs[0])
-        check(b.url().startswith('blob:'), f'the help page opened as {b.url()}')
+        check('/resources/Help/help_' in b.url(), f'the help page opened as {b.url()}')
         check(len(b.wait_for('return document.body && document.body.innerText;', timeout=10)) > 200,
               'the help page is empty')
         b.switch_to(app[0])

@@ -2,8 +2,6 @@
 
 #include <emscripten.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "engine/platform/log.h"
 
@@ -28,29 +26,19 @@ std::unique_ptr<WebPlatform> WebPlatform::Create() {
 }
 
 bool WebPlatform::OpenUrl(const std::string& url) {
-    // Application::OpenURL lets only https links and pages of the packaged resources through.
-    std::string page;
-    const bool packaged = url.rfind("file://", 0) == 0;
-    if (packaged) {
-        const std::string file = url.substr(7);
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in) {
-            Log::Warning("The page " + file + " could not be read");
-            return false;
-        }
-        page = text.str();
+    // Application::OpenURL lets only https links and pages of the packaged resources through. A
+    // packaged page is served beside the program (scripts/web copies the resources there, the
+    // folder the data file calls /resources), so its links and pictures resolve as on a disk.
+    std::string target = url;
+    if (url.rfind("file:///", 0) == 0) {
+        target = url.substr(8);
     } else if (url.rfind("https://", 0) != 0) {
         Log::Warning("The link " + url + " was not opened: a new tab opens https links and packaged pages only");
         return false;
     }
-    // A packaged page lives in the page's memory: the new tab gets a copy of it.
     const int opened = EM_ASM_INT(
         {
-            let url = UTF8ToString($0);
-            if ($3) url = URL.createObjectURL(new Blob([HEAPU8.slice($1, $1 + $2)], {type : 'text/html;charset=utf-8'}));
-            const tab = window.open(url, '_blank');
+            const tab = window.open(new URL(UTF8ToString($0), location.href).href, '_blank');
             if (!tab) return 0;
             try {
                 tab.opener = null;
@@ -58,7 +46,7 @@ bool WebPlatform::OpenUrl(const std::string& url) {
             }
             return 1;
         },
-        url.c_str(), page.data(), static_cast<int>(page.size()), packaged ? 1 : 0);
+        target.c_str());
     if (!opened) Log::Warning("The link " + url + " was not opened: the browser blocked the new tab");
     return opened != 0;
 }

@@ -4,8 +4,8 @@
 // input, drawing, sound and the preferred languages are the SDL backend's. What differs:
 //
 //   Create      the window the size of the viewport, in CSS pixels (the canvas has device pixels)
-//   OpenUrl     a new tab; a packaged page (a file of the resources, which live in the page's
-//               memory) opens as a copy of the file held by the tab
+//   OpenUrl     a new tab; a packaged page opens from the copy of the resources served beside
+//               the program (build-web/resources), so its links and pictures work
 //   RunWebLoop  the frame loop as the browser's animation-frame callback: it returns to the
 //               browser after each frame and pauses while nothing is pending, woken by the next
 //               SDL event or by a timer for the next routine's wake; on going idle it asks the
