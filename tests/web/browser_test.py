@@ -10,7 +10,8 @@ Checks, through the browser's own input events and the pixels it shows:
     (the audio context runs, a mixer channel plays, the context's clock moves);
   - the language is the browser's, or the address's (?language=NAME);
   - the canvas follows a rotation of the phone (the engine's screen turns landscape);
-  - a setting changed by a tap (the course list opened: its badge goes) is kept over a reload;
+  - a setting changed by a tap (the course list opened: its badge goes) and the usage events are
+    kept over a reload;
   - storage refused: the app runs, says so once, and keeps the setting for the visit;
   - a failed data download shows the error and a retry that then starts the app;
   - a browser without WebGL gets a page saying what is needed.
@@ -29,6 +30,9 @@ import serve  # noqa: E402
 
 PHONE = dict(width=390, height=844, scale=3, touch=True)
 DESKTOP = dict(width=1280, height=800, scale=1, touch=False)
+# The usage events' SQLite files in the data folder, in bytes.
+EVENT_BYTES = ("return Module.FS.readdir('/ventage-data').filter(n => n.startsWith('events.db'))"
+               ".reduce((sum, n) => sum + Module.FS.stat('/ventage-data/' + n).size, 0);")
 STATE = 'const s = window.Module && Module.ventage && Module.ventage.state(); return s;'
 
 
@@ -134,8 +138,11 @@ def test_phone(url, shots):
         settle(b)
         check(not b.script("return !!Module.ventage.rect('Badge');"), 'opening the courses did not hide the badge')
         time.sleep(0.5)  # the write to IndexedDB follows the loop going idle
+        events = b.script(EVENT_BYTES)
+        check(events > 0, 'no usage events were stored')
         b.reload()
         main_screen(b)
+        check(b.script(EVENT_BYTES) >= events, 'the stored usage events did not survive the reload')
         settings = b.script("return new TextDecoder().decode(Module.FS.readFile('/ventage-data/settings.json'));")
         check('activateButtonClicked' in settings, f'the setting was not kept over the reload: {settings}')
         check(not b.script("return !!Module.ventage.rect('Badge');"), 'the badge is back after the reload')
