@@ -14,7 +14,7 @@ Checks, through the browser's own input events and the pixels it shows:
     kept over a reload;
   - storage refused: the app runs, says so once, and keeps the setting for the visit;
   - a failed data download shows the error and a retry that then starts the app;
-  - a browser without WebGL gets a page saying what is needed.
+  - a browser without WebGL or without WebAssembly gets a page saying what is needed.
 Screenshots of each edition at both sizes go to --shots (default /tmp/ventage-web-shots).
 Exit status 0 when every check passes, 1 otherwise; 77 (skipped) without Chromium.
 """
@@ -226,12 +226,18 @@ def test_failed_download(root):
         server.shutdown()
 
 
-def test_without_webgl(url):
-    with browser.Browser(**DESKTOP, extra_args=['--disable-3d-apis']) as b:
-        b.open(url)
-        text = b.wait_for("const p = document.getElementById('unsupported'); return p && p.textContent;",
-                          timeout=20, what='the page for browsers without WebGL')
-        check('WebGL' in text, f'the page does not say what is needed: {text!r}')
+def test_without_webgl_or_webassembly(url):
+    # Without WebGL: Chromium's switch; without WebAssembly: the page's global taken away first.
+    for flag, script, lacking in (('--disable-3d-apis', None, 'no WebGL'),
+                                  (None, 'delete window.WebAssembly;', 'no WebAssembly')):
+        with browser.Browser(**DESKTOP, extra_args=[flag] if flag else []) as b:
+            if script:
+                b.cdp('Page.addScriptToEvaluateOnNewDocument', {'source': script})
+            b.open(url)
+            text = b.wait_for("const p = document.getElementById('unsupported'); return p && p.textContent;",
+                              timeout=20, what=f'the page for browsers with {lacking}')
+            check(lacking in text and 'needs a browser with WebAssembly and WebGL' in text,
+                  f'the page does not say what is needed: {text!r}')
 
 
 def main():
@@ -254,7 +260,7 @@ def main():
              ('the language from the browser and from the address', lambda: test_language_from_the_browser(url)),
              ('storage refused', lambda: test_storage_refused(url)),
              ('failed data download and retry', lambda: test_failed_download(args.build)),
-             ('a browser without WebGL', lambda: test_without_webgl(url))]
+             ('a browser without WebGL or WebAssembly', lambda: test_without_webgl_or_webassembly(url))]
     failed = 0
     for name, run in tests:
         start = time.time()
