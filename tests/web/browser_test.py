@@ -8,6 +8,7 @@ Checks, through the browser's own input events and the pixels it shows:
   - the main screen is drawn (not a blank canvas) in both editions (?3d);
   - a tap on the note step changes the note's name; Help opens its packaged page in a new tab; a tap on a piano key starts its sound
     (the audio context runs, a mixer channel plays, the context's clock moves);
+  - Escape quits the program, and the page offers to start it again;
   - the language is the browser's, or the address's (?language=NAME);
   - the canvas follows a rotation of the phone (the engine's screen turns landscape);
   - a setting changed by a tap (the course list opened: its badge goes) and the usage events are
@@ -170,6 +171,11 @@ def test_editions_on_desktop(url, shots):
         check(len(b.wait_for('return document.body && document.body.innerText;', timeout=10)) > 200,
               'the help page is empty')
         b.switch_to(app[0])
+        # Escape quits; a page cannot close, so it offers to start again.
+        b.key('\ue00c')
+        text = b.wait_for("const r = document.getElementById('retry'); return !r.hidden && r.textContent;",
+                          timeout=10, what='the page after quitting')
+        check(text == 'Start again', f'after quitting the page offers {text!r}')
         b.open(url + '?3d')
         main_screen(b)
         settle(b)

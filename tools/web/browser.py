@@ -156,6 +156,12 @@ class Browser:
                                               {'type': 'pointerUp', 'button': 0}]}]})
         self._s('/actions', method='DELETE')
 
+    def key(self, value):
+        """A key pressed and released (WebDriver's key values: '\ue00c' is Escape)."""
+        self._s('/actions', {'actions': [{'type': 'key', 'id': 'keys', 'actions': [
+            {'type': 'keyDown', 'value': value}, {'type': 'keyUp', 'value': value}]}]})
+        self._s('/actions', method='DELETE')
+
     def click_element(self, css):
         element = self._s('/element', {'using': 'css selector', 'value': css})
         element_id = list(element.values())[0]

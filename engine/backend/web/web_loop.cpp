@@ -69,11 +69,21 @@ int WakeOnEvent(void*, SDL_Event*) {
     return 1;
 }
 
+// A page cannot close itself: when the program quits (the Escape key), what it wrote is kept
+// and the page offers to start it again.
+void End() {
+    emscripten_cancel_main_loop();
+    EM_ASM({
+        if (Module.ventagePersist) Module.ventagePersist();
+        if (Module.ventageEnded) Module.ventageEnded();
+    });
+}
+
 void Frame(void*) {
     WebLoop& loop = Loop();
     SdlLoopTurns& turns = *loop.turns;
     if (turns.Done()) {
-        emscripten_cancel_main_loop();
+        End();
         return;
     }
     SDL_PumpEvents();
@@ -105,7 +115,7 @@ void Frame(void*) {
             }
         }
         if (after == SdlLoopTurns::After::Stop) {
-            emscripten_cancel_main_loop();
+            End();
             return;
         }
         if (after != SdlLoopTurns::After::Quick) break;
