@@ -115,10 +115,10 @@ def test_phone(url, shots):
         b.tap(*centre(rect(b, 'btnPiano')))
         settle(b)
         save(b, shots, 'phone-2d-piano.png')
-        # The lower part of the first white key (below the black keys), held: its note sounds
-        # until the finger lifts. The taps before unlocked the browser's audio.
+        # The white key at the middle of the keyboard, low (below the black keys), held: its note
+        # sounds until the finger lifts. The taps before unlocked the browser's audio.
         heard = b.script(STATE)['soundFrames']
-        b.tap(*centre(rect(b, 'WhiteKey'), 0.85), hold_ms=600)
+        b.tap(*centre(rect(b, 'Keyboard'), 0.85), hold_ms=600)
         audio = b.script('return Module.ventage.audio();')
         check(audio and audio['state'] == 'running', f'the sound was not unlocked by the taps: {audio}')
         check(b.script(STATE)['soundFrames'] > heard + 4410, 'the piano key did not sound (nothing left the mixer)')

@@ -119,7 +119,7 @@ def main():
         cost, drawn = frame_cost(b, 20, 'btnUp')
         print(f'frames, phone, note steps: {cost:.2f} ms per drawn frame ({drawn} frames)')
         b.tap(*centre(b, 'btnPiano'))
-        cost, drawn = frame_cost(b, 20, 'WhiteKey', 0.85)
+        cost, drawn = frame_cost(b, 20, 'Keyboard', 0.85)  # the white key in the middle
         print(f'frames, phone, piano shown, key presses: {cost:.2f} ms per drawn frame ({drawn} frames)')
         before = idle(b)['frames']
         time.sleep(3)
