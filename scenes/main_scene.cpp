@@ -27,6 +27,7 @@
 #include "scene/main_scene_controller.h"
 #include "scenes/course_list_ui.h"
 #include "scenes/instrument_3d.h"
+#include "scenes/listen_ui.h"
 #include "scenes/ornaments_ui.h"
 #include "scenes/scene_builders.h"
 #include "scenes/piano_keys.h"
@@ -375,6 +376,7 @@ void BuildMain(const SceneOptions& options) {
     aligner.piano = &pianoRect;
     aligner.tavrelundaLogo = logo.GetComponent<RectTransform>();
     BuildCourseList(c, title);
+    BuildListenUi(c);
     RateBox::Build(canvasGo);
     aligner.txtVariant = variantLabel.GetComponent<RectTransform>();
     aligner.btnNotesType = title.GetComponent<RectTransform>();
