@@ -23,6 +23,7 @@ ventage_web_target(PkgConfig::VORBISFILE
   INCLUDE ${web_include}
   LIBS ${web_lib}/libvorbisfile.a ${web_lib}/libvorbis.a ${web_lib}/libogg.a)
 ventage_web_target(PkgConfig::SQLITE INCLUDE ${web_include} LIBS ${web_lib}/libsqlite3.a)
+ventage_web_target(PkgConfig::AUBIO INCLUDE ${web_include} LIBS ${web_lib}/libaubio.a)
 ventage_web_target(nlohmann_json::nlohmann_json INCLUDE ${web_include})
 ventage_web_target(glm::glm INCLUDE ${web_include})
 
