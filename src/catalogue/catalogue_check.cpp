@@ -20,13 +20,6 @@ std::string VariantPath(std::size_t f, std::size_t n, std::size_t v) {
     return NotePath(f, n) + "/noteVariants/" + std::to_string(v);
 }
 
-// The keyboard reads midiNumber as a 32-bit decimal integer: the whole text must be one.
-bool IsDecimalInt32(const std::string& text) {
-    std::int32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size();
-}
-
 class Problems {
 public:
     Problems(std::string_view flutes, std::string_view conventions) : flutes_(flutes), conventions_(conventions) {}
@@ -129,7 +122,7 @@ std::vector<CatalogueProblem> CheckCatalogue(const std::vector<Flute>& flutes,
             noteNames.emplace(note.name, flute.name);
             if (auto first = namesInFlute.FirstPath(note.name, path); !first.empty())
                 problems.Flutes(path + "/noteName", "note name " + Quoted(note.name) + " is already used at " + first);
-            if (!IsDecimalInt32(note.midiNumber))
+            if (!note.Midi())  // the keyboard reads it so
                 problems.Flutes(path + "/midiNumber", "midiNumber " + Quoted(note.midiNumber) + " is not a decimal integer");
             if (note.audioClipName.empty())
                 problems.Flutes(path + "/audioClipName", "note " + Quoted(note.name) + " has no audioClipName");
