@@ -3,6 +3,7 @@
 //
 //   ventage [--3d] [--size WxH] [--language NAME] [--headless] [--frames N]
 //           [--screenshot FILE] [--script FILE] [--dump-tree] [--resources DIR] [--events]
+//           [--tune FILE]
 //
 // Options take their value as the next argument or after "=" (--frames=10).
 
@@ -26,6 +27,7 @@ struct CommandLine {
     bool dumpTree = false;
     std::string resources;
     bool events = false;  ///< print the stored usage events and exit
+    std::string tune;     ///< an ABC file to open in the tune view
 };
 
 struct ParsedCommandLine {

@@ -32,6 +32,7 @@
 #include "scenes/scene_builders.h"
 #include "scenes/piano_keys.h"
 #include "scenes/staff.h"
+#include "scenes/tunes_ui.h"
 #include "scenes/ui_kit.h"
 #include "scene/scrolable_list.h"
 #include "services/house_banner_strip.h"
@@ -405,6 +406,7 @@ void BuildMain(const SceneOptions& options) {
     aligner.piano = &pianoRect;
     aligner.tavrelundaLogo = logo.GetComponent<RectTransform>();
     BuildCourseList(c, title);
+    BuildTunesUi(canvasGo, c, input, options);
     RateBox::Build(canvasGo);
     aligner.txtVariant = variantLabel.GetComponent<RectTransform>();
     aligner.btnNotesType = title.GetComponent<RectTransform>();

@@ -264,6 +264,7 @@ private:
         auto k = ParseKey(v, unknown);
         if (!k) throw TuneFault{line, column, "expected a key such as D, G, Amix, Ador, Edor or Bm, found \"" + v + "\""};
         key_ = *k;
+        if (tune_.written.empty()) tune_.keyAlter = k->alter;  // the signature the tune starts in
         tune_.key = Trim(v);
         for (auto& u : unknown) Warn(line, column, "the key's setting " + u + " is ignored");
     }

@@ -11,6 +11,7 @@
 // of a D whistle or flute as tunes are written); rests have midi -1. Lengths and positions are
 // in whole notes, exact.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,7 @@ struct Tune {
     std::string rhythm;         ///< R: (reel, jig, polka, air …)
     std::string origin;         ///< O:
     std::string key = "C";      ///< K: as written
+    std::array<int, 7> keyAlter{};  ///< the key signature: semitones added to C D E F G A B
     Meter meter;
     Rational unitLength{1, 8};  ///< L:
     Rational tempoBeat{1, 4};   ///< Q: beat …
