@@ -10,7 +10,9 @@
 #include "scenes/tunes_ui.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -36,9 +38,9 @@ const glm::vec4 kHighlight{0.85f, 0.51f, 0.17f, 0.28f};
 
 // The staff strip: half a line gap per diatonic step, the bottom line (E4) a little above the
 // strip's middle, the tab below it.
-constexpr float kStep = 7;
-constexpr float kStaffBottom = 8;
-constexpr float kTabTop = -22, kTabHole = 13;
+constexpr float kStep = 8;
+constexpr float kStaffBottom = 4;
+constexpr float kTabTop = -24, kTabHole = 12;
 constexpr float kStripHeight = 220;
 
 std::string Say(const std::string& key) {
@@ -148,6 +150,10 @@ protected:
             });
         }
         ShowOptions();
+        // Made now, once: the page's rows and the strip's columns keep their number of objects
+        // whatever is opened later.
+        MakeStrip();
+        RebuildList();
     }
 
     void Update() override {
@@ -165,7 +171,7 @@ private:
     void ShowOptions() {
         const tunes::TunePlayer* pl = player.get();
         auto mark = [](Ref<engine::Image>& box, bool on) {
-            if (engine::Image* i = box.get()) i->SetColor(on ? ui::kAccent : ui::kPaper);
+            if (engine::Image* i = box.get()) i->SetColor(on ? ui::kAccent : glm::vec4{0.42f, 0.47f, 0.5f, 0.3f});
         };
         mark(optionTab, tabFirstOnly);
         mark(optionPitch, pl && pl->transposition == tunes::Transposition::AtPitch);
@@ -194,114 +200,229 @@ private:
         if (engine::Text* m = pageMessage.get()) m->SetColor(b->lastError.empty() ? ui::kMuted : kOutOfRange);
     }
 
-    /// The tune on the staff with its tab, for the current instrument.
+    /// One note's place in the strip: the view draws a window of them with a fixed set of columns.
+    struct Slot {
+        float x = 0;          // the note's centre in the strip
+        float barX = 0;       // the bar line before it, when there is one
+        tunes::TabMark tab;
+        bool outOfRange = false;
+        bool showTab = false;
+    };
+    /// The objects of one column, made once and reused for whichever note it shows.
+    struct Column {
+        Ref<RectTransform> root;
+        Ref<engine::Image> head, hollow, stem, bar;
+        std::array<Ref<engine::Image>, 3> ledgers;
+        std::array<Ref<engine::Image>, 6> holes;
+        Ref<engine::Text> accidental, roll, chord, ending, barNumber, dotsBefore, dotsAfter, rest, cross, plus;
+    };
+    static constexpr int kColumns = 40;  // more than a wide screen shows at the narrowest spacing
+
+    engine::Text& Mark(GameObject& parent, const std::string& name, float size, bool serif) {
+        auto& t = ui::Label(parent, name, {size * 2.4f, size * 2.2f}, {0, 0}, "", size, ui::kInk);
+        if (serif) t.font = FontFamily::Serif;
+        t.raycastTarget = false;
+        return t;
+    }
+    engine::Image& Bit(GameObject& parent, const std::string& name, glm::vec2 size, const std::string& sprite = {}) {
+        auto& i = ui::Image(parent, name, kCentre, size, {0, 0}, ui::kInk, sprite.empty() ? nullptr : ui::Sprite(sprite));
+        i.raycastTarget = false;
+        return i;
+    }
+
+    /// The strip's fixed objects: staff lines, clef, key signature, closing bar, highlight, columns.
+    void MakeStrip() {
+        RectTransform* content = notes.get();
+        if (!content || !columns_.empty()) return;
+        GameObject& root = content->gameObject();
+        auto& hl = ui::Image(root, "Current", {0, 0.5f}, {40, kStripHeight - 8}, {-100, 0}, kHighlight);
+        hl.raycastTarget = false;
+        highlight = &hl;
+        for (int l = 0; l < 5; ++l) {
+            auto& line = ui::Image(root, "StaffLine", {0, 0.5f}, {100, 2}, {10, kStaffBottom + 2 * l * kStep}, ui::kInk);
+            line.raycastTarget = false;
+            line.GetComponent<RectTransform>()->SetPivot({0, 0.5f});
+            staffLines_[static_cast<std::size_t>(l)] = line.GetComponent<RectTransform>();
+        }
+        auto& clef = ui::Label(root, "Clef", {kStep * 10, kStep * 18}, {42, kStaffBottom + kStep * 3.1f}, "\U0001D11E", kStep * 13.2f, ui::kInk);
+        clef.GetComponent<RectTransform>()->SetAnchors({0, 0.5f}, {0, 0.5f});
+        clef.font = FontFamily::Serif;
+        for (auto& sig : signature_) {
+            auto& t = Mark(root, "KeySignature", 26, true);
+            t.GetComponent<RectTransform>()->SetAnchors({0, 0.5f}, {0, 0.5f});
+            sig = &t;
+        }
+        auto& end = ui::Image(root, "EndBar", {0, 0.5f}, {5, 8 * kStep + 2}, {0, kStaffBottom + 4 * kStep}, ui::kInk);
+        end.raycastTarget = false;
+        endBar_ = end.GetComponent<RectTransform>();
+        for (int c = 0; c < kColumns; ++c) {
+            Column col;
+            auto& r = ui::Rect(root, "Column", {0, 0.5f}, {40, kStripHeight});
+            GameObject& g = r.gameObject();
+            col.root = &r;
+            col.bar = &Bit(g, "Bar", {2, 8 * kStep + 2});
+            col.dotsBefore = &Mark(g, "RepeatEnd", 28, false);
+            col.dotsAfter = &Mark(g, "RepeatStart", 28, false);
+            col.barNumber = &Mark(g, "BarNumber", 16, false);
+            col.ending = &Mark(g, "Ending", 20, false);
+            col.chord = &Mark(g, "Chord", 18, false);
+            col.rest = &Mark(g, "Rest", 30, true);
+            for (auto& l : col.ledgers) l = &Bit(g, "Ledger", {26, 2});
+            col.accidental = &Mark(g, "Accidental", 24, true);
+            col.stem = &Bit(g, "Stem", {2, 28});
+            col.head = &Bit(g, "Head", {20, 15}, "Circle");
+            col.head->transform().SetLocalEulerAngles({0, 0, 20});
+            col.hollow = &ui::Image(col.head->gameObject(), "Hollow", kCentre, {12, 7}, {0, 0}, ui::kCard, ui::Sprite("Circle"));
+            col.hollow->raycastTarget = false;
+            col.roll = &Mark(g, "Roll", 24, false);
+            for (auto& h : col.holes) h = &Bit(g, "TabHole", {11, 11}, "HoleOpen");
+            col.plus = &Mark(g, "Octave", 20, true);
+            col.cross = &Mark(g, "OutOfRange", 30, false);
+            columns_.push_back(col);
+        }
+    }
+
+    /// The tune's layout for the current instrument and options; then the window around the
+    /// note playing is drawn.
     void Rebuild() {
         tunes::TunePlayer* pl = player.get();
         RectTransform* content = notes.get();
         if (!pl || !pl->tune() || !content) return;
+        MakeStrip();
         const tunes::Tune& tune = *pl->tune();
         const MainSceneController* main = Engine::Current().FindObjectOfType<MainSceneController>();
         const Flute* flute = main && main->ready() ? main->currentFlute : nullptr;
         shownFlute_ = flute;
         const int shift = pl->shift();
-        for (auto& child : content->gameObject().children()) Object::Destroy(child.get());
-        heads_.assign(tune.written.size(), Ref<engine::Image>());
-        noteX_.assign(tune.written.size(), 0.0f);
-        outOfRange_.assign(tune.written.size(), false);
-        GameObject& root = content->gameObject();
-        const float staffTop = kStaffBottom + 8 * kStep;
-        auto line = [&](float x, float y, float w, float h, glm::vec4 c = ui::kInk) {
-            ui::Image(root, "Line", {0, 0.5f}, {w, h}, {x, y}, c).raycastTarget = false;
-        };
-        auto text = [&](float x, float y, const std::string& s, float size, glm::vec4 c = ui::kInk, bool serif = false) {
-            auto& t = ui::Label(root, "Mark", {size * 2.4f, size * 2.2f}, {x, y}, s, size, c);
-            t.GetComponent<RectTransform>()->SetAnchors({0, 0.5f}, {0, 0.5f});
-            if (serif) t.font = FontFamily::Serif;
-            t.raycastTarget = false;
-        };
-        // The clef and the key signature.
-        auto& clef = ui::Label(root, "Clef", {kStep * 10, kStep * 18}, {34, kStaffBottom + kStep * 3.1f}, "\U0001D11E", kStep * 13.2f, ui::kInk);
-        clef.GetComponent<RectTransform>()->SetAnchors({0, 0.5f}, {0, 0.5f});
-        clef.font = FontFamily::Serif;
-        float x = 72;
+        // The key signature.
         int sharps = 0, flats = 0;
         for (int a : tune.keyAlter) (a > 0 ? sharps : flats) += a != 0;
-        for (int i = 0; i < sharps; ++i, x += 15) text(x, kStaffBottom + kSharpSteps[i] * kStep, "\u266F", 26, ui::kInk, true);
-        for (int i = 0; i < flats; ++i, x += 15) text(x, kStaffBottom + kFlatSteps[i] * kStep + 3, "\u266D", 26, ui::kInk, true);
+        float x = 80;
+        for (std::size_t i = 0; i < signature_.size(); ++i) {
+            engine::Text* t = signature_[i].get();
+            if (!t) continue;
+            const bool on = static_cast<int>(i) < sharps + flats;
+            t->gameObject().SetActive(on);
+            if (!on) continue;
+            const bool sharp = static_cast<int>(i) < sharps;
+            t->SetText(sharp ? "\u266F" : "\u266D");
+            const int step = sharp ? kSharpSteps[i] : kFlatSteps[i - static_cast<std::size_t>(sharps)];
+            t->GetComponent<RectTransform>()->SetAnchoredPosition({x, kStaffBottom + step * kStep + (sharp ? 0 : 3)});
+            x += 15;
+        }
         x += 26;
-        const float staffStart = 10;
+        slots_.assign(tune.written.size(), Slot{});
         int previousMidi = -2;
         for (std::size_t w = 0; w < tune.written.size(); ++w) {
             const tunes::WrittenNote& n = tune.written[w];
-            // Bar lines (and repeat dots) before the note.
+            Slot& slot = slots_[w];
             if (n.barBefore != tunes::BarKind::None) {
-                const bool thick = n.barBefore != tunes::BarKind::Single;
-                if (n.barBefore == tunes::BarKind::RepeatEnd || n.barBefore == tunes::BarKind::RepeatBoth) {
-                    text(x - 4, kStaffBottom + 4 * kStep, ":", 28);
-                    x += 10;
-                }
-                line(x, kStaffBottom + 4 * kStep, thick ? 5 : 2, 8 * kStep + 2);
+                if (n.barBefore == tunes::BarKind::RepeatEnd || n.barBefore == tunes::BarKind::RepeatBoth) x += 10;
+                slot.barX = x;
                 x += 14;
-                if (n.barBefore == tunes::BarKind::RepeatStart || n.barBefore == tunes::BarKind::RepeatBoth) {
-                    text(x - 6, kStaffBottom + 4 * kStep, ":", 28);
-                    x += 10;
-                }
-                if (w > 0 && n.bar > 0) text(x + 4, kStaffBottom - 14, std::to_string(n.bar), 16, ui::kMuted);
+                if (n.barBefore == tunes::BarKind::RepeatStart || n.barBefore == tunes::BarKind::RepeatBoth) x += 10;
             }
-            if (n.ending > 0) text(x + 14, staffTop + 36, std::to_string(n.ending) + ".", 20, ui::kTeal);
             const float advance = std::clamp(40.0f * std::sqrt(static_cast<float>(n.length.ToDouble() * 8)), 40.0f, 110.0f);
-            const float cx = x + 22;
-            noteX_[w] = cx;
-            if (!n.chord.empty()) text(cx, staffTop + 36, n.chord, 18, ui::kTeal);
+            slot.x = x + 22;
+            x += advance;
             if (n.midi < 0) {
-                text(cx, kStaffBottom + 4 * kStep, n.length >= tune.meter.measure() && !tune.meter.free() ? "\u2014" : "\U0001D13D", 30, ui::kInk, true);
                 previousMidi = -2;
-                x += advance;
                 continue;
             }
-            auto placed = PlaceOnStaff(tunes::PitchName(n.midi));
-            if (!placed) {
-                x += advance;
-                continue;
+            if (flute) {
+                slot.tab = tunes::TabFor(*flute, n.midi + shift);
+                slot.outOfRange = slot.tab.outOfRange;
             }
-            const float y = kStaffBottom + placed->step * kStep;
-            for (int s : placed->ledgers) line(cx - 13, kStaffBottom + s * kStep, 26, 2);
-            const int sounding = n.midi + shift;
-            const tunes::TabMark tab = flute ? tunes::TabFor(*flute, sounding) : tunes::TabMark{};
-            const bool out = flute && tab.outOfRange;
-            outOfRange_[w] = out;
-            const glm::vec4 colour = out ? kOutOfRange : ui::kInk;
-            if (n.explicitAccidental)
-                text(cx - 17, y + (placed->accidental == 'b' ? 3 : 0),
-                     placed->accidental == '#' ? "\u266F" : placed->accidental == 'b' ? "\u266D" : "\u266E", 24, colour, true);
-            auto& head = ui::Image(root, "Head", {0, 0.5f}, {17, 13}, {cx, y}, colour, ui::Sprite("Circle"));
-            head.raycastTarget = false;
-            head.transform().SetLocalEulerAngles({0, 0, 20});
-            heads_[w] = &head;
-            if (n.length >= tunes::Rational(1, 2)) {  // open note heads for halves and wholes
-                auto& hollow = ui::Image(head.gameObject(), "Hollow", kCentre, {10, 6}, {0, 0}, ui::kCard, ui::Sprite("Circle"));
-                hollow.raycastTarget = false;
-            }
-            if (n.length < tunes::Rational(1)) {
-                const float stemX = placed->stemUp ? cx + 7 : cx - 7;
-                line(stemX - 1, placed->stemUp ? y + 14 : y - 14, 2, 28, colour);
-            }
-            if (n.roll) text(cx, std::max(y + 30, staffTop + 12), "~", 24, ui::kTeal);
-            // The tab: six holes, top hole first, and "+" for the second octave.
-            const bool firstOfRun = n.midi != previousMidi;
+            slot.showTab = flute && (!tabFirstOnly || n.midi != previousMidi);
             previousMidi = n.midi;
-            if (!flute || (tabFirstOnly && !firstOfRun)) {
-                x += advance;
+        }
+        missing_ = static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.outOfRange; }));
+        if (RectTransform* e = endBar_.get()) e->SetAnchoredPosition({x, kStaffBottom + 4 * kStep});
+        x += 30;
+        for (auto& l : staffLines_)
+            if (RectTransform* r = l.get()) r->SetSizeDelta({x - 10, 2});
+        content->SetSizeDelta({x, kStripHeight});
+        content->SetAnchoredPosition({0, 0});
+        first_ = -1;
+        Highlight(pl->currentWritten());
+        ShowInfo();
+    }
+
+    /// Draws notes [first, first + kColumns) in the columns.
+    void Bind(int first) {
+        const tunes::TunePlayer* pl = player.get();
+        // The strip shows the tune it was laid out for (a tune given straight to the player waits
+        // for the view to open it).
+        if (!pl || !pl->tune() || columns_.size() != kColumns || slots_.size() != pl->tune()->written.size()) return;
+        const tunes::Tune& tune = *pl->tune();
+        first_ = first;
+        const float staffTop = kStaffBottom + 8 * kStep;
+        auto put = [](auto& ref, bool on, glm::vec2 at = {0, 0}) {
+            if (auto* p = ref.get()) {
+                p->gameObject().SetActive(on);
+                if (on) p->template GetComponent<RectTransform>()->SetAnchoredPosition(at);
+            }
+        };
+        auto say = [&](Ref<engine::Text>& ref, bool on, glm::vec2 at, const std::string& text, glm::vec4 colour = ui::kInk) {
+            put(ref, on, at);
+            if (on)
+                if (engine::Text* t = ref.get()) {
+                    t->SetText(text);
+                    t->SetColor(colour);
+                }
+        };
+        for (int c = 0; c < kColumns; ++c) {
+            Column& col = columns_[static_cast<std::size_t>(c)];
+            const int w = first + c;
+            RectTransform* root = col.root.get();
+            if (!root) continue;
+            if (w < 0 || w >= static_cast<int>(tune.written.size())) {
+                root->gameObject().SetActive(false);
                 continue;
             }
-            if (out) {
-                text(cx, kTabTop - 2.5f * kTabHole, "\u00D7", 30, kOutOfRange);
-            } else {
-                int state[6] = {0, 0, 0, 0, 0, 0};  // 0 open, 1 half, 2 closed
+            root->gameObject().SetActive(true);
+            const tunes::WrittenNote& n = tune.written[static_cast<std::size_t>(w)];
+            const Slot& slot = slots_[static_cast<std::size_t>(w)];
+            root->SetAnchoredPosition({slot.x, 0});
+            // The bar line before the note, its repeat dots, its number.
+            const bool bar = n.barBefore != tunes::BarKind::None;
+            const float bx = slot.barX - slot.x;
+            const bool ends = n.barBefore == tunes::BarKind::RepeatEnd || n.barBefore == tunes::BarKind::RepeatBoth;
+            const bool starts = n.barBefore == tunes::BarKind::RepeatStart || n.barBefore == tunes::BarKind::RepeatBoth;
+            put(col.bar, bar, {bx, kStaffBottom + 4 * kStep});
+            if (engine::Image* b = col.bar.get()) b->GetComponent<RectTransform>()->SetSizeDelta({n.barBefore == tunes::BarKind::Single ? 2.0f : 5.0f, 8 * kStep + 2});
+            say(col.dotsBefore, bar && ends, {bx - 9, kStaffBottom + 4 * kStep}, ":");
+            say(col.dotsAfter, bar && starts, {bx + 10, kStaffBottom + 4 * kStep}, ":");
+            say(col.barNumber, bar && w > 0 && n.bar > 0, {bx + 12, kStaffBottom - 14}, std::to_string(n.bar), ui::kMuted);
+            say(col.ending, n.ending > 0, {-8, staffTop + 36}, std::to_string(n.ending) + ".", ui::kTeal);
+            say(col.chord, !n.chord.empty(), {0, staffTop + 36}, n.chord, ui::kTeal);
+            const auto placed = n.midi >= 0 ? PlaceOnStaff(tunes::PitchName(n.midi)) : std::nullopt;
+            say(col.rest, n.midi < 0, {0, kStaffBottom + 4 * kStep},
+                !tune.meter.free() && n.length >= tune.meter.measure() ? "\u2014" : "\U0001D13D");
+            const bool note = placed.has_value();
+            const float y = note ? kStaffBottom + placed->step * kStep : 0;
+            const glm::vec4 colour = slot.outOfRange ? kOutOfRange : ui::kInk;
+            for (std::size_t l = 0; l < col.ledgers.size(); ++l)
+                put(col.ledgers[l], note && l < placed->ledgers.size(),
+                    {0, note && l < placed->ledgers.size() ? kStaffBottom + placed->ledgers[l] * kStep : 0});
+            put(col.head, note, {0, y});
+            if (note)
+                if (engine::Image* h = col.head.get()) h->SetColor(w == lastHead_ ? ui::kAccent : colour);
+            if (engine::Image* h = col.hollow.get()) h->gameObject().SetActive(note && n.length >= tunes::Rational(1, 2));
+            const bool stem = note && n.length < tunes::Rational(1);
+            put(col.stem, stem, {note && placed->stemUp ? 9.0f : -9.0f, note && placed->stemUp ? y + 14 : y - 14});
+            if (engine::Image* st = col.stem.get()) st->SetColor(colour);
+            say(col.accidental, note && n.explicitAccidental, {-17, y + (note && placed->accidental == 'b' ? 3.0f : 0.0f)},
+                note && placed->accidental == '#' ? "\u266F" : note && placed->accidental == 'b' ? "\u266D" : "\u266E", colour);
+            say(col.roll, note && n.roll, {0, std::max(y + 30, staffTop + 12)}, "~", ui::kTeal);
+            // The tab: six holes, top hole first, and "+" for the second octave.
+            const bool tab = note && slot.showTab && !slot.outOfRange;
+            int state[6] = {0, 0, 0, 0, 0, 0};  // 0 open, 1 half, 2 closed
+            if (tab) {
                 std::string token;
-                for (char c : tab.holes + " ") {
-                    if (c != ' ') {
-                        token += c;
+                for (char ch : slot.tab.holes + " ") {
+                    if (ch != ' ') {
+                        token += ch;
                         continue;
                     }
                     if (!token.empty() && token[0] >= '0' && token[0] <= '5') {
@@ -310,49 +431,34 @@ private:
                     }
                     token.clear();
                 }
-                for (int h = 0; h < 6; ++h) {
-                    const char* sprite = state[h] == 2 ? "HoleClosed" : state[h] == 1 ? "HoleHalf" : "HoleOpen";
-                    ui::Image(root, "TabHole", {0, 0.5f}, {11, 11}, {cx, kTabTop - h * kTabHole - (h >= 3 ? 3 : 0)}, ui::kWhite,
-                              ui::Sprite(sprite))
-                        .raycastTarget = false;
-                }
-                if (tab.secondOctave) text(cx, kTabTop - 6 * kTabHole - 8, "+", 22, ui::kInk);
             }
-            x += advance;
+            for (int h = 0; h < 6; ++h) {
+                put(col.holes[static_cast<std::size_t>(h)], tab, {0, kTabTop - h * kTabHole - (h >= 3 ? 3 : 0)});
+                if (engine::Image* img = col.holes[static_cast<std::size_t>(h)].get(); img && tab) {
+                    img->SetColor(ui::kWhite);
+                    img->SetSprite(ui::Sprite(state[h] == 2 ? "HoleClosed" : state[h] == 1 ? "HoleHalf" : "HoleOpen"));
+                }
+            }
+            say(col.plus, tab && slot.tab.secondOctave, {0, kTabTop - 6 * kTabHole - 6}, "+");
+            say(col.cross, note && slot.showTab && slot.outOfRange, {0, kTabTop - 2.5f * kTabHole}, "\u00D7", kOutOfRange);
         }
-        // Closing bar line, and the staff's lines under everything drawn so far.
-        line(x, kStaffBottom + 4 * kStep, 5, 8 * kStep + 2);
-        x += 30;
-        for (int l = 0; l < 5; ++l) {
-            auto& staffLine = ui::Image(root, "StaffLine", {0, 0.5f}, {x - staffStart, 2}, {staffStart, kStaffBottom + 2 * l * kStep}, ui::kInk);
-            staffLine.raycastTarget = false;
-            staffLine.GetComponent<RectTransform>()->SetPivot({0, 0.5f});
-            staffLine.gameObject().SetSiblingIndex(0);
-        }
-        auto& hl = ui::Image(root, "Current", {0, 0.5f}, {40, kStripHeight - 8}, {-100, 0}, kHighlight);
-        hl.raycastTarget = false;
-        hl.gameObject().SetSiblingIndex(0);
-        highlight = &hl;
-        content->SetSizeDelta({x, kStripHeight});
-        content->SetAnchoredPosition({0, 0});
-        lastHead_ = -1;
-        Highlight(pl->currentWritten());
-        ShowInfo();
     }
 
     void Highlight(int written) {
-        if (lastHead_ >= 0 && lastHead_ < static_cast<int>(heads_.size()))
-            if (engine::Image* h = heads_[static_cast<std::size_t>(lastHead_)].get())
-                h->SetColor(outOfRange_[static_cast<std::size_t>(lastHead_)] ? kOutOfRange : ui::kInk);
+        const int count = static_cast<int>(slots_.size());
         lastHead_ = written;
+        // The window follows the note: rebound when it nears the window's end.
+        const int wanted = std::clamp(written < 0 ? 0 : written - 8, 0, std::max(0, count - kColumns));
+        if (first_ < 0 || written < first_ || written >= first_ + kColumns - 12 || wanted < first_) Bind(wanted);
+        else Bind(first_);
         engine::Image* hl = highlight.get();
-        if (written < 0 || written >= static_cast<int>(heads_.size())) {
+        if (written < 0 || written >= count) {
             if (hl) hl->gameObject().SetActive(false);
+            if (RectTransform* content = notes.get(); content && written < 0) content->SetAnchoredPosition({0, 0});
             ShowInfo();
             return;
         }
-        if (engine::Image* h = heads_[static_cast<std::size_t>(written)].get()) h->SetColor(ui::kAccent);
-        const float cx = noteX_[static_cast<std::size_t>(written)];
+        const float cx = slots_[static_cast<std::size_t>(written)].x;
         if (hl) {
             hl->gameObject().SetActive(true);
             hl->GetComponent<RectTransform>()->SetAnchoredPosition({cx, 0});
@@ -379,14 +485,17 @@ private:
         if (auto loop = pl->loop()) s += "   " + Say("Tunes loop") + " " + std::to_string(loop->first) + "\u2013" + std::to_string(loop->second);
         else if (loopA_ >= 0) s += "   " + Say("Tunes loop") + " " + std::to_string(loopA_) + "\u2013";
         if (pl->state() == tunes::TunePlayer::State::CountIn) s += "   " + Say("Tunes count-in") + " " + std::to_string(pl->countInBeat());
-        const int missing = static_cast<int>(std::count(outOfRange_.begin(), outOfRange_.end(), true));
-        if (missing > 0) s += "   " + std::to_string(missing) + " " + Say("Tunes out of range");
+        if (missing_ > 0) s += "   " + std::to_string(missing_) + " " + Say("Tunes out of range");
         t->SetText(s);
     }
 
-    std::vector<Ref<engine::Image>> heads_;
-    std::vector<float> noteX_;
-    std::vector<bool> outOfRange_;
+    std::vector<Slot> slots_;
+    std::vector<Column> columns_;
+    std::array<Ref<RectTransform>, 5> staffLines_;
+    std::array<Ref<engine::Text>, 7> signature_;
+    Ref<RectTransform> endBar_;
+    int first_ = -1;
+    int missing_ = 0;
     int lastHead_ = -1;
     int loopA_ = -1;
     const Flute* shownFlute_ = nullptr;
@@ -504,7 +613,7 @@ TunesUi BuildTunesUi(GameObject& canvas, GameObject& chart, InputController& inp
     auto& pageClose = ui::Button(card.gameObject(), "Close", kCentre, {130, 130}, {390, 710}, ui::kTeal);
     ui::Icon(pageClose.gameObject(), "Close", 60);
     pageClose.onClick.Add(on(&TunesScreen::ClosePage));
-    auto& viewport = ui::Rect(card.gameObject(), "Viewport", kTop, {880, 960}, {0, -150});
+    auto& viewport = ui::Rect(card.gameObject(), "Viewport", kTop, {880, 930}, {0, -150});
     viewport.gameObject().AddComponent<RectMask2D>();
     viewport.gameObject().AddComponent<engine::Image>().SetColor({0, 0, 0, 0.04f});
     auto& rows = ui::Rect(viewport.gameObject(), "List", kTop, {860, 0}, {0, 0});

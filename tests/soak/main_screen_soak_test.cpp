@@ -162,6 +162,18 @@ TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
     renderer.Attach(platform_);
     const int drawEvery = std::max(frames / 50, 10);
     Counts peakWarmUp, peakAfter;
+    // Instruments have keyboards of different sizes: the level includes each one's.
+    if (MainSceneController* m = engine().FindObjectOfType<MainSceneController>()) {
+        const std::string first = m->currentFlute ? m->currentFlute->name : "";
+        for (const Flute& f : std::vector<Flute>(m->flutes)) {
+            m->SetFluteByName(f.name, true);
+            Frames(1);
+            peakWarmUp.objects = std::max(peakWarmUp.objects, Now().objects);
+            peakWarmUp.components = std::max(peakWarmUp.components, Now().components);
+        }
+        m->SetFluteByName(first, true);
+        Frames(1);
+    }
     std::set<std::string> errors;  // reported, not failed on: an error is logged and the screen goes on
     std::set<std::string> flutes, notes;  // what the taps reached: the run is no idle one
     const Ref<MainSceneController> main(engine().FindObjectOfType<MainSceneController>());
