@@ -69,7 +69,7 @@ public:
     bool tabFirstOnly = false;
 
     void OpenPage() {
-        RebuildList();
+        ShowMessage();
         if (GameObject* p = page.get()) p->SetActive(true);
     }
     void ClosePage() {
@@ -195,6 +195,13 @@ private:
             });
         }
         if (auto* layout = l->gameObject().GetComponent<VerticalLayoutGroup>()) layout->Arrange();
+        ShowMessage();
+    }
+
+    /// The hint, or why the last file could not be opened.
+    void ShowMessage() {
+        const tunes::TuneBook* b = book.get();
+        if (!b) return;
         if (engine::Text* m = pageMessage.get())
             m->SetText(b->lastError.empty() ? Say("Tunes drop hint") : Say("Tunes open error") + ": " + b->lastError);
         if (engine::Text* m = pageMessage.get()) m->SetColor(b->lastError.empty() ? ui::kMuted : kOutOfRange);
