@@ -38,3 +38,5 @@ target_compile_definitions(reliability_tests PRIVATE VENTAGE_APP="$<TARGET_FILE:
                            VENTAGE_RESOURCES_DIR="${VENTAGE_RESOURCES_DIR}")
 add_dependencies(reliability_tests ventage)
 ventage_test(tunes tunes)
+target_compile_definitions(tunes_tests PRIVATE VENTAGE_ABC_TOOL="$<TARGET_FILE:ventage-abc>")
+add_dependencies(tunes_tests ventage-abc)
