@@ -47,3 +47,5 @@ int FuzzTextureDecode(const std::uint8_t* data, std::size_t size);
 int FuzzAudioClipDecode(const std::uint8_t* data, std::size_t size);
 /// The command line: the arguments are the input cut at NUL bytes.
 int FuzzCommandLine(const std::uint8_t* data, std::size_t size);
+/// An ABC file, as the tune book reads it, and the MIDI file of each tune read.
+int FuzzAbcReader(const std::uint8_t* data, std::size_t size);

@@ -230,7 +230,8 @@ private:
     }
     void SetUnit(const std::string& v, int line, int column) {
         auto f = ParseFraction(Trim(v));
-        if (!f) throw TuneFault{line, column, "expected a unit note length such as 1/8, found \"" + v + "\""};
+        if (!f || f->num > 16 || f->den > 256 || (f->den & (f->den - 1)) != 0)
+            throw TuneFault{line, column, "expected a unit note length such as 1/8, found \"" + v + "\""};
         tune_.unitLength = *f;
         unitSet_ = true;
     }
@@ -386,11 +387,12 @@ private:
             if (std::isdigit(static_cast<unsigned char>(Peek()))) {
                 const std::size_t at = pos_;
                 const int d = Number();
-                if (d == 0) Fail(at, "expected a divisor above 0");
+                if (d == 0 || (d & (d - 1)) != 0) Fail(at, "expected a divisor that is a power of two (2, 4, 8 …)");
                 m = m / Rational(d);
             } else {
                 m = m / Rational(2);
             }
+            if (m.den > 256) Fail(pos_, "expected a length of at least 1/256 of the unit note");
         }
         return tune_.unitLength * m;
     }
@@ -480,6 +482,7 @@ private:
             broken_ = false;
         }
         n.length = length;
+        if (tuneLength_ += length; tuneLength_ > Rational(10000)) Fail(at, "expected a shorter tune (at most 10000 whole notes)");
         n.bar = bar_;
         n.barPosition = barLength_;
         n.barBefore = pendingBar_;
@@ -765,6 +768,7 @@ private:
 
     int bar_ = 1;
     Rational barLength_{0};
+    Rational tuneLength_{0};
     bool notesInBar_ = false;
     bool pickupChecked_ = false;
     BarKind pendingBar_ = BarKind::None;
