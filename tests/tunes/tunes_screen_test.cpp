@@ -57,6 +57,13 @@ protected:
         if (GameObject* notes = Object("TuneNotes")) walk(*notes);
         return n;
     }
+    /// Turns an option of the page over (opening the page for it).
+    void Option(const std::string& name) {
+        Tap("btnTunes");
+        Tap(name);
+        Frames(1);
+    }
+    std::string Info() { return Object("txtTuneInfo")->GetComponent<engine::Text>()->text(); }
     std::string Write(const std::string& name, const std::string& text) {
         const std::string file = (files_.path() / name).string();
         std::ofstream(file, std::ios::binary) << text;
@@ -134,9 +141,7 @@ TEST_F(TunesScreenTest, TheTabCanStandOnlyUnderTheFirstOfRepeatedNotes) {
     input().DropFile(Write("runs.abc", "X:1\nT:Runs\nM:4/4\nL:1/4\nK:D\nD D D E|E F F F|]\n"));
     Frames(2);
     EXPECT_EQ(Count("TabHole"), 8 * 6);
-    Tap("btnTunes");
-    Tap("togTabFirstOnly");
-    Frames(1);
+    Option("togTabFirstOnly");
     EXPECT_EQ(Count("TabHole"), 3 * 6);
     EXPECT_EQ(Count("Head"), 8);
 }
@@ -145,17 +150,15 @@ TEST_F(TunesScreenTest, NotesOutOfTheInstrumentsRangeAreMarkedInTheView) {
     input().DropFile(Write("low.abc", "X:1\nT:Low\nM:4/4\nL:1/4\nK:D\nA, B, D E|]\n"));
     Frames(2);
     EXPECT_EQ(Count("TabHole"), 2 * 6);
-    EXPECT_THAT(Object("txtTuneInfo")->GetComponent<engine::Text>()->text(), testing::HasSubstr("2 out of range"));
+    EXPECT_THAT(Info(), testing::HasSubstr("2 out of range"));
     // Fingered the same they stay below every instrument's bottom note; at pitch the low
     // whistle plays them an octave up.
     engine().FindObjectOfType<MainSceneController>()->SetFluteByName("LowWhistleD");
     Frames(2);
     EXPECT_EQ(Count("TabHole"), 2 * 6);
-    Tap("btnTunes");
-    Tap("togAtPitch");
-    Frames(1);
+    Option("togAtPitch");
     EXPECT_EQ(Count("TabHole"), 4 * 6);
-    EXPECT_THAT(Object("txtTuneInfo")->GetComponent<engine::Text>()->text(), testing::Not(testing::HasSubstr("out of range")));
+    EXPECT_THAT(Info(), testing::Not(testing::HasSubstr("out of range")));
 }
 
 }  // namespace
