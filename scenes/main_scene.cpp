@@ -29,6 +29,7 @@
 #include "scene/long_press_button.h"
 #include "scene/main_scene_controller.h"
 #include "scenes/instrument_3d.h"
+#include "scenes/ornaments_ui.h"
 #include "scenes/scene_builders.h"
 #include "scenes/piano_keys.h"
 #include "scenes/staff.h"
@@ -415,6 +416,7 @@ void BuildMain(const SceneOptions& options) {
         Build3dEdition(canvasGo, output, {&c, &fluteImg.gameObject(), &photo.gameObject(), canvasGo.FindChild("Background"), &aligner});
         logo.gameObject().SetActive(false);  // the 3D view takes that band
     }
+    BuildOrnamentsUi(canvasGo, c, main, output);
 }
 
 }  // namespace
