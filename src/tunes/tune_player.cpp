@@ -70,17 +70,20 @@ void TunePlayer::SetTune(std::shared_ptr<const Tune> tune) {
 void TunePlayer::BuildEvents() {
     events_.clear();
     if (!tune_) return;
+    // Rolls are the instrument's own: made again when it or the transposition changes.
+    builtFor_ = CurrentFlute();
+    builtShift_ = shift();
     for (std::size_t i = 0; i < tune_->played.size(); ++i) {
         const PlayedNote& n = tune_->played[i];
         const int index = static_cast<int>(i);
         if (n.roll) {
             bool first = true;
-            for (const PlayedStep& s : RollSteps(n)) {
-                events_.push_back({n.start + s.offset, s.length, s.midi, index, first});
+            for (const PlayedStep& s : RollSteps(n, builtFor_, builtShift_)) {
+                events_.push_back({n.start + s.offset, s.length, s.midi, index, first, n.midi});
                 first = false;
             }
         } else {
-            events_.push_back({n.start, n.length, n.midi, index, !n.grace});
+            events_.push_back({n.start, n.length, n.midi, index, !n.grace, n.midi});
         }
     }
     std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.start < b.start; });
@@ -138,6 +141,7 @@ void TunePlayer::SeekTo(double position) {
 }
 
 void TunePlayer::Play() {
+    if (tune_ && (CurrentFlute() != builtFor_ || shift() != builtShift_)) BuildEvents();
     if (!tune_ || events_.empty()) return;
     if (source_) source_->Stop();
     current_ = -1;
@@ -206,9 +210,8 @@ void TunePlayer::StartEvent(const Event& e) {
     const Note* note = flute ? NoteFor(*flute, e.midi + shift()) : nullptr;
     if (e.showsOnChart) {
         current_ = e.played;
-        if (note) {
-            if (MainSceneController* chart = Chart()) chart->SetNoteByName(note->name);
-        }
+        if (const Note* shown = flute ? NoteFor(*flute, e.chartMidi + shift()) : nullptr)
+            if (MainSceneController* chart = Chart()) chart->SetNoteByName(shown->name);
         onNote.Invoke(currentWritten());
     }
     soundEnd_ = (e.start + e.length).ToDouble();

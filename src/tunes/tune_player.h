@@ -86,8 +86,11 @@ private:
         int midi = -1;
         int played = -1;
         bool showsOnChart = true;  ///< grace notes and the later steps of a roll only sound
+        int chartMidi = -1;        ///< what the chart shows for it (a roll: its note)
     };
     void BuildEvents();
+    const Flute* builtFor_ = nullptr;  // the instrument the events' rolls were made for
+    int builtShift_ = 0;
     /// Count-in clicks, the loop, the notes due by the current position.
     void Advance();
     void SetState(State s);

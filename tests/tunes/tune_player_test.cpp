@@ -8,6 +8,7 @@
 
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/edata.h"
+#include "engine/audio/headless_audio.h"
 #include "engine/render/animator.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -16,6 +17,7 @@
 #include "scenes/scenes.h"
 #include "support/engine_fixture.h"
 #include "tunes/abc_reader.h"
+#include "tunes/roll.h"
 #include "tunes/tab.h"
 #include "tunes/tune_book.h"
 #include "tunes/tune_player.h"
@@ -198,6 +200,34 @@ TEST_F(TunePlayerTest, AnotherInstrumentFingersTheTuneTheSameOrPlaysItAtPitchAnd
     EXPECT_EQ(ChartNote(), before) << "the chart stays on the last note it can show";
     Frames(32, kFrame);
     EXPECT_EQ(ChartNote(), "D5");
+}
+
+TEST_F(TunePlayerTest, ARollPlaysTheInstrumentsRollWhileTheChartStaysOnItsNote) {
+    Start();
+    // A dotted quarter of G lasting one second: the D whistle's long roll G, cut (A), G, tap
+    // (F#), G, its steps stretched to the note.
+    player->SetTune(Read("X:1\nT:roll\nM:6/8\nL:1/8\nQ:3/8=60\nK:G\n~G3 D3|]\n"));
+    player->countIn = false;
+    auto& audio = dynamic_cast<HeadlessAudio&>(engine().audio());
+    audio.SetPlayLog(true);
+    player->Play();
+    std::vector<std::string> chart;
+    for (int f = 0; f < 64 * 3 / 2; ++f) {
+        Frames(1, kFrame);
+        if (chart.empty() || chart.back() != ChartNote()) chart.push_back(ChartNote());
+    }
+    std::vector<std::string> clips;
+    for (const auto& v : audio.TakePlayed()) clips.push_back(v.clip);
+    audio.SetPlayLog(false);
+    EXPECT_THAT(clips, testing::ElementsAre("WhistleD_G5", "WhistleD_A5", "WhistleD_G5", "WhistleD_F#5", "WhistleD_G5", "WhistleD_D5"));
+    EXPECT_THAT(chart, testing::ElementsAre("G5", "D5"));
+    // Without an instrument, or on a note the instrument has no roll for, the plain note.
+    const auto plain = tunes::RollSteps(player->tune()->played[0]);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0].length, tunes::Rational(3, 8));
+    const auto roll = tunes::RollSteps(player->tune()->played[0], main->currentFlute, 12);
+    ASSERT_EQ(roll.size(), 5u);
+    EXPECT_EQ(roll.back().offset + roll.back().length, tunes::Rational(3, 8)) << "the roll ends with its note";
 }
 
 TEST_F(TunePlayerTest, TheTempoStaysWithinAQuarterAndTwiceTheTunesOwn) {
