@@ -544,8 +544,9 @@ TunesUi BuildTunesUi(GameObject& canvas, GameObject& chart, InputController& inp
 
     // The button (provisional place, see above).
     auto& btn = ui::Button(chart, "btnTunes", kTop, {200, 130}, {-420, -315}, ui::kTeal);
-    ui::Label(btn.gameObject(), "Note", {60, 70}, {-62, 4}, "\u266B", 50, ui::kWhite).font = FontFamily::Serif;
-    ui::Label(btn.gameObject(), "Label", {140, 60}, {26, 0}, Say("Tunes"), 32, ui::kWhite, TextAnchor::MiddleCenter, true);
+    // As the top bar's buttons: the sign above, the word below.
+    ui::Label(btn.gameObject(), "Note", {80, 64}, {0, 22}, "\u266B", 48, ui::kWhite).font = FontFamily::Serif;
+    ui::Label(btn.gameObject(), "Label", {190, 40}, {0, -38}, Say("Tunes"), 26, ui::kWhite);
     btn.onClick.Add(on(&TunesScreen::OpenPage));
     out.btnTunes = &btn;
 
