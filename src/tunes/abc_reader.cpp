@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -893,9 +894,18 @@ AbcBook ReadAbc(std::string_view text, const std::string& file) {
 }
 
 AbcBook ReadAbcFile(const std::string& path) {
+    AbcBook book;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        book.errors.push_back({path, 0, 0, "expected an ABC file, but this is no file that can be read"});
+        return book;
+    }
+    if (std::filesystem::file_size(path, ec) > kMaxAbcFileBytes || ec) {
+        book.errors.push_back({path, 0, 0, "expected an ABC file of at most " + std::to_string(kMaxAbcFileBytes >> 20) + " MB"});
+        return book;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        AbcBook book;
         book.errors.push_back({path, 0, 0, "the file cannot be opened"});
         return book;
     }

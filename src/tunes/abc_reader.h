@@ -20,6 +20,7 @@
 // left out whole (a tune partly read is never played), the other tunes of the file stay.
 // Unknown fields, directives and decorations are ignored with a warning.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,9 @@ struct AbcBook {
 };
 
 AbcBook ReadAbc(std::string_view text, const std::string& file);
-/// Reads the file; one error (line 0) when it cannot be opened.
+/// A tune book of thousands of tunes is a few hundred KB; anything far bigger is no ABC file.
+inline constexpr std::uintmax_t kMaxAbcFileBytes = 8u << 20;
+/// Reads the file; one error (line 0) when it is no regular file, too big, or cannot be opened.
 AbcBook ReadAbcFile(const std::string& path);
 
 }  // namespace tunes

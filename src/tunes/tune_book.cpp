@@ -40,6 +40,8 @@ bool TuneBook::Open(const std::string& path) {
         onChanged.Invoke();
         return false;
     }
+    // A file opened again replaces its tunes.
+    std::erase_if(tunes, [&](const std::shared_ptr<const Tune>& t) { return t->file == path; });
     const std::size_t first = tunes.size();
     for (Tune& t : book.tunes) tunes.push_back(std::make_shared<const Tune>(std::move(t)));
     onChanged.Invoke();

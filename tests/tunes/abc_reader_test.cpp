@@ -171,6 +171,16 @@ TEST_F(AbcReaderTest, BadInputNamesFileLineColumnAndWhatWasExpected) {
     }
 }
 
+TEST_F(AbcReaderTest, AFolderOrAMissingFileIsNoAbcFile) {
+    for (const std::string& path : {dir_.str(), dir_.str() + "/missing.abc"}) {
+        const AbcBook book = ReadAbcFile(path);
+        EXPECT_TRUE(book.tunes.empty());
+        ASSERT_EQ(book.errors.size(), 1u) << path;
+        EXPECT_EQ(book.errors[0].file, path);
+        EXPECT_THAT(book.errors[0].ToString(), testing::HasSubstr("no file"));
+    }
+}
+
 TEST_F(AbcReaderTest, ABadTuneIsLeftOutWholeAndTheOthersStay) {
     const AbcBook book = ReadAbc("X:1\nT:good\nK:D\nABcd|]\n\nX:2\nT:bad\nK:D\nABcd|e$f|]\n\nX:3\nT:also good\nK:G\nGABc|]\n", "book.abc");
     ASSERT_EQ(book.tunes.size(), 2u);

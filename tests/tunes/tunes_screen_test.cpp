@@ -124,8 +124,11 @@ TEST_F(TunesScreenTest, ADroppedFileOpensAndABadOneSaysWhyOnThePage) {
     EXPECT_EQ(player->tune()->title, "My own tune");
     EXPECT_TRUE(Shown("TuneView"));
     EXPECT_EQ(book->tunes.back()->title, "My own tune");
-
     const std::size_t before = book->tunes.size();
+    input().DropFile(Write("mine.abc", "X:7\nT:My own tune\nM:4/4\nL:1/4\nK:G\nG A B c|d4|]\n"));
+    Frames(1);
+    EXPECT_EQ(book->tunes.size(), before) << "a file opened again replaces its tunes";
+
     const std::string bad = Write("broken.abc", "X:1\nT:Broken\nK:D\nAB c#d|\n");
     input().DropFile(bad);
     Frames(1);
