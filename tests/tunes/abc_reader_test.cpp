@@ -130,7 +130,7 @@ TEST_F(AbcReaderTest, EveryShippedTuneReadsWithoutAWarningAndMatchesAbc2midi) {
         ++tunes;
         if (oracle) testing_support::ExpectSameAsAbc2Midi(t, entry.path().string(), dir_);
     }
-    EXPECT_GE(tunes, 18);
+    EXPECT_GE(tunes, 20);
     for (const char* kind : {"reel", "jig", "polka", "air"})
         EXPECT_THAT(rhythms, testing::Contains(testing::HasSubstr(kind))) << kind;
     for (const char* key : {"D", "G", "A"}) EXPECT_TRUE(keys.count(key)) << "tunes in " << key;
