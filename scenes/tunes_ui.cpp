@@ -162,7 +162,7 @@ protected:
         const MainSceneController* main = main_.get();
         const Flute* flute = main ? main->currentFlute : nullptr;
         if (flute != shownFlute_ && player.get() && player->tune()) Rebuild();
-        if (Engine::Current().input().GetKeyDown(KeyCode::Space) && view.get() && view->activeSelf() &&
+        if (Engine::Current().input().GetKeyDown(KeyCode::Space) && player.get() && view.get() && view->activeSelf() &&
             !(page.get() && page->activeSelf()))
             player->TogglePlay();
     }

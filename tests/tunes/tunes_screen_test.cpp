@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "scene/main_scene_controller.h"
@@ -97,6 +98,24 @@ TEST_F(TunesScreenTest, TheButtonOpensTheBookAndARowOpensTheTuneToPlay) {
     Tap("btnTuneClose");
     EXPECT_FALSE(Shown("TuneView"));
     EXPECT_EQ(player->state(), tunes::TunePlayer::State::Stopped);
+}
+
+TEST_F(TunesScreenTest, TheBooksListScrollsNoFurtherThanItsEnds) {
+    Tap("btnTunes");
+    GameObject* viewport = Object("TunesPage")->FindChild("Card")->FindChild("Viewport");
+    auto* scroll = viewport->GetComponent<ScrollRect>();
+    auto* list = viewport->FindChild("List")->GetComponent<RectTransform>();
+    const float view = viewport->GetComponent<RectTransform>()->rect().height;
+    const float height = list->rect().height;
+    ASSERT_GT(height, view) << "twenty tunes are more than the card shows";
+    const float top = list->anchoredPosition().y;
+    PointerEventData drag;
+    drag.delta = {0, -5000};  // down past the top
+    scroll->OnDrag(drag);
+    EXPECT_FLOAT_EQ(list->anchoredPosition().y, top);
+    drag.delta = {0, 50000};  // up past the bottom: the last row ends at the view's bottom
+    scroll->OnDrag(drag);
+    EXPECT_NEAR(list->anchoredPosition().y, top + height - view, 0.5f);
 }
 
 TEST_F(TunesScreenTest, EscapeAndATapOnTheShadeCloseThePageWithoutLeaving) {
