@@ -468,10 +468,12 @@ void BuildPanoramaButton(GameObject& root) {
     auto& hit = root.AddComponent<engine::Image>();
     hit.SetColor({1, 1, 1, 0});
     auto& button = root.AddComponent<engine::Button>();
-    auto& chip = ui::Panel(root, "Chip", {0.5f, 0.5f}, {220, 90}, {410, kViewBottomRowY}, ui::kTealLight);
+    // Wide enough for the translated "Free" on two lines.
+    auto& chip = ui::Panel(root, "Chip", {0.5f, 0.5f}, {300, 90}, {370, kViewBottomRowY}, ui::kTealLight);
     button.targetGraphic = &chip;
-    ui::Icon(chip.gameObject(), "Flip", 56, {-58, 0});
-    ui::Label(chip.gameObject(), "TextPositionCamera3DAlt", {120, 80}, {36, 0}, "", 44, ui::kWhite, TextAnchor::MiddleCenter, true);
+    ui::Icon(chip.gameObject(), "Flip", 56, {-106, 0});
+    ui::Label(chip.gameObject(), "TextPositionCamera3DAlt", {200, 84}, {32, 0}, "", 44, ui::kWhite, TextAnchor::MiddleCenter, true)
+        .wrap = true;
 }
 
 // Camera stations ---------------------------------------------------------------------------------
@@ -515,13 +517,14 @@ void Build3dEdition(GameObject& canvas, OutputController& output, const Edition3
 
     auto& view = ui::Rect(host, "View3D", {0.5f, 0.5f}, {kView3dWidth, kView3dHeight}, {0, kView3dCentreY});
     // The station label (the display shows it in the 3D edition); it must exist before the stations.
-    auto& label = ui::Label(host, "TextPositionCamera3D", {220, 64}, {0, 0}, "", 50, ui::kTeal, TextAnchor::MiddleRight, true);
-    label.GetComponent<RectTransform>()->Place({1, 1}, {220, 64}, {-40, -318});
+    // Wide enough for the translated "Free" at a readable size; the band beside it is empty.
+    auto& label = ui::Label(host, "TextPositionCamera3D", {420, 64}, {0, 0}, "", 50, ui::kTeal, TextAnchor::MiddleRight, true);
+    label.GetComponent<RectTransform>()->Place({1, 1}, {420, 64}, {-40, -318});
     output.textPositionCamera3D = &label.gameObject();
     if (parts.aligner) parts.aligner->textPositionCamera3D = label.GetComponent<RectTransform>();
 
     auto& hands = ui::Button(host, "Btn3Dmode", {0.5f, 0.5f}, {220, 90}, {-410, kViewBottomRowY}, ui::kTeal);
-    ui::Label(hands.gameObject(), "Label", {200, 80}, {0, 0}, "3D", 46, ui::kWhite, TextAnchor::MiddleCenter, true);
+    ui::PhraseLabel(hands.gameObject(), "Label", {200, 80}, {0, 0}, "3D", 46, ui::kWhite, TextAnchor::MiddleCenter, true);
 
     auto& holder = GameObject::Create("Camera3D");
     auto& camera = holder.AddComponent<Camera>();

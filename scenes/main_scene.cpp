@@ -28,6 +28,7 @@
 #include "scene/input_controller.h"
 #include "scene/long_press_button.h"
 #include "scene/main_scene_controller.h"
+#include "scenes/course_list_ui.h"
 #include "scenes/instrument_3d.h"
 #include "scenes/ornaments_ui.h"
 #include "scenes/scene_builders.h"
@@ -35,6 +36,7 @@
 #include "scenes/staff.h"
 #include "scenes/tunes_ui.h"
 #include "scenes/ui_kit.h"
+#include "scenes/written_pitch_ui.h"
 #include "scene/scrolable_list.h"
 #include "services/house_banner_strip.h"
 #include "services/rate_box.h"
@@ -57,14 +59,14 @@ struct TopBar {
 };
 
 /// A top-bar button: child 0 is its open-page marker (hidden), then the icon and the label.
-engine::Button& TopButton(GameObject& bar, const std::string& name, const std::string& icon, const std::string& label,
+engine::Button& TopButton(GameObject& bar, const std::string& name, const std::string& icon, const std::string& phrase,
                           float x) {
     auto& b = ui::Button(bar, name, {0.5f, 0.5f}, {196, 140}, {x, 6}, ui::kTealLight);
     auto& marker = ui::Image(b.gameObject(), "Marker", kBottom, {44, 26}, {0, -24}, ui::kTealLight, ui::Sprite("Triangle"));
     marker.raycastTarget = false;
     marker.gameObject().SetActive(false);
     ui::Icon(b.gameObject(), icon, 64, {0, 20});
-    ui::Label(b.gameObject(), "Label", {190, 40}, {0, -42}, label, 26, ui::kWhite);
+    ui::PhraseLabel(b.gameObject(), "Label", {176, 40}, {0, -42}, phrase, 26, ui::kWhite);
     return b;
 }
 
@@ -74,16 +76,11 @@ TopBar BuildTopBar(GameObject& canvas, const std::string& name, bool help3d) {
     bar.GetComponent<RectTransform>()->SetAnchors({0, 1}, {1, 1});  // across wider screens too
     bar.GetComponent<RectTransform>()->SetSizeDelta({0, 170});
     const float xs[] = {-432, -216, 0, 216, 432};
-    auto& words = Engine::Current().localization();
-    auto say = [&](const std::string& key) {
-        const std::string t = words.Text(key);
-        return t.empty() ? key : t;
-    };
-    t.fingering = &TopButton(bar.gameObject(), "btnFingering", "List", say("Instruments"), xs[0]);
-    t.naming = &TopButton(bar.gameObject(), "btnNaming", "Names", say("Note names"), xs[1]);
-    t.piano = &TopButton(bar.gameObject(), "btnPiano", "Piano", say("Piano"), xs[2]);
-    t.help = &TopButton(bar.gameObject(), help3d ? "btnHelp3d" : "btnHelp", "Help", say("Help"), xs[3]);
-    t.video = &TopButton(bar.gameObject(), "btnYouTube", "Video", say("Lessons"), xs[4]);
+    t.fingering = &TopButton(bar.gameObject(), "btnFingering", "List", "Instruments", xs[0]);
+    t.naming = &TopButton(bar.gameObject(), "btnNaming", "Names", "Note names", xs[1]);
+    t.piano = &TopButton(bar.gameObject(), "btnPiano", "Piano", "Piano", xs[2]);
+    t.help = &TopButton(bar.gameObject(), help3d ? "btnHelp3d" : "btnHelp", "Help", "Help", xs[3]);
+    t.video = &TopButton(bar.gameObject(), "btnYouTube", "Video", "Lessons", xs[4]);
     return t;
 }
 
@@ -151,7 +148,7 @@ Page BuildPage(GameObject& canvas, const std::string& name, const std::string& t
     shade.GetComponent<RectTransform>()->Stretch();
     p.root = &shade.gameObject();
     auto& card = ui::Panel(shade.gameObject(), "Card", kCentre, {960, 1420}, {0, -20}, ui::kCard);
-    ui::Label(card.gameObject(), "Title", {700, 100}, {-100, 640}, title, 54, ui::kInk, TextAnchor::MiddleLeft, true)
+    ui::PhraseLabel(card.gameObject(), "Title", {700, 100}, {-100, 640}, title, 54, ui::kInk, TextAnchor::MiddleLeft, true)
         .GetComponent<RectTransform>()
         ->SetAnchoredPosition({-80, 640});
     p.close = &ui::Button(card.gameObject(), "Close", kCentre, {130, 130}, {390, 640}, ui::kTeal);
@@ -165,7 +162,7 @@ Page BuildPage(GameObject& canvas, const std::string& name, const std::string& t
     return p;
 }
 
-/// The course list: a button beside the title opening a drop-down of the six video courses.
+/// The course list: a button beside the title opening a drop-down of the configured courses.
 /// The list (child 0 of the list's object) and a full-screen shade that closes it start hidden.
 void BuildCourseList(GameObject& chart, engine::Button& title) {
     auto& holder = ui::Rect(chart, "Courses", kTop, {150, 112}, {455, -196});
@@ -174,20 +171,7 @@ void BuildCourseList(GameObject& chart, engine::Button& title) {
     shade.GetComponent<engine::Image>()->SetSprite(nullptr);
     auto& card = ui::Panel(list.gameObject(), "Card", kCentre, {700, 6 * 130 + 40}, {0, 0}, ui::kCard);
     auto& scrolable = holder.gameObject().AddComponent<ScrolableList>();
-    Ref<ScrolableList> ref(&scrolable);
-    void (ScrolableList::*courses[])() = {&ScrolableList::OnCourse1Click, &ScrolableList::OnCourse2Click,
-                                          &ScrolableList::OnCourse3Click, &ScrolableList::OnCourse4Click,
-                                          &ScrolableList::OnCourse5Click, &ScrolableList::OnCourse6Click};
-    for (int i = 0; i < 6; ++i) {
-        auto& b = ui::Button(card.gameObject(), "Course" + std::to_string(i + 1), kTop, {640, 116},
-                             {0, -20.0f - 130.0f * static_cast<float>(i)}, ui::kPaper);
-        ui::Icon(b.gameObject(), "Video", 60, {-270, 0}, ui::kAccent);
-        ui::Label(b.gameObject(), "Label", {520, 100}, {40, 0}, "Video course " + std::to_string(i + 1), 40, ui::kInk,
-                  TextAnchor::MiddleLeft);
-        b.onClick.Add([ref, call = courses[i]] {
-            if (ScrolableList* l = ref.get()) (l->*call)();
-        });
-    }
+    if (BuildCourseButtons(list, card.gameObject(), scrolable) == 0) holder.gameObject().SetActive(false);  // nothing to offer
     list.gameObject().SetActive(false);
     // The list must be child 0 and the badge child 1 of the activating button.
     auto& open = ui::Button(holder.gameObject(), "btnCourses", kCentre, {150, 112}, {0, 0}, ui::kAccent);
@@ -233,7 +217,7 @@ void BuildMain(const SceneOptions& options) {
     ui::Icon(title.gameObject(), "Triangle", 34, {370, 0}, ui::kMuted);
 
     // The wordmark, in the band between the title and the pictures.
-    auto& logo = ui::Label(c, "Logo", {600, 60}, {0, 0}, "Ventage · fingering chart", 34, ui::kMuted);
+    auto& logo = ui::PhraseLabel(c, "Logo", {600, 60}, {0, 0}, "Wordmark", 34, ui::kMuted);
     logo.GetComponent<RectTransform>()->Place(kTop, {600, 60}, {0, -330});
 
     // The instrument with its holes, and the fingering picture.
@@ -279,7 +263,9 @@ void BuildMain(const SceneOptions& options) {
     auto& variants = ui::Panel(controls.gameObject(), "variantsPanel", kCentre, {470, 150}, {290, 0}, ui::kCard);
     auto& prevVariant = ui::Button(variants.gameObject(), "btnPrevVariant", kCentre, {110, 130}, {-172, 0}, ui::kTealLight);
     ui::Icon(prevVariant.gameObject(), "ArrowLeft", 60);
-    auto& variantLabel = ui::Label(variants.gameObject(), "txtVariant", {224, 120}, {0, 0}, "", 32, ui::kInk);
+    // Two lines and more: "Fingering 2 of 3" and the variant's reason, wrapped.
+    auto& variantLabel = ui::Label(variants.gameObject(), "txtVariant", {236, 146}, {0, 0}, "", 24, ui::kInk);
+    variantLabel.wrap = true;
     auto& nextVariant = ui::Button(variants.gameObject(), "btnNextVariant", kCentre, {110, 130}, {172, 0}, ui::kTealLight);
     ui::Icon(nextVariant.gameObject(), "ArrowRight", 60);
     variants.gameObject().SetActive(false);
@@ -316,6 +302,7 @@ void BuildMain(const SceneOptions& options) {
     // The two pages.
     Page flutesPage = BuildPage(canvasGo, "FingeringPage", "Instruments");
     Page namingPage = BuildPage(canvasGo, "NamingPage", "Note names");
+    BuildWrittenPitchToggle(*namingPage.root);
 
     // What the chart shows instead when the catalogue cannot be read.
     auto& error = ui::Panel(canvasGo, "CatalogueError", kCentre, {960, 900}, {0, 0}, ui::kCard);
@@ -376,6 +363,7 @@ void BuildMain(const SceneOptions& options) {
     output.fingeringPage = flutesPage.root;
     output.namingPage = namingPage.root;
     output.staffNotesParent = &staffParent.gameObject();
+    output.octaveDot = ui::Sprite("Circle");
     output.btnPlayImage = &playIcon;
     output.playButtonImage = ui::Sprite("Play");
     output.stopButtonImage = ui::Sprite("Stop");

@@ -22,6 +22,7 @@
 #include "scenes/scenes.h"
 #include "scenes/staff.h"
 #include "scenes/ui_kit.h"
+#include "catalogue/pitch.h"
 #include "tunes/tab.h"
 #include "tunes/tune_book.h"
 #include "tunes/tune_player.h"
@@ -188,8 +189,7 @@ private:
             const tunes::Tune& t = *b->tunes[i];
             auto& row = ui::Button(l->gameObject(), "TuneRow", kTop, {860, 112}, {0, 0}, ui::kPaper);
             ui::Label(row.gameObject(), "Title", {800, 56}, {0, 18}, t.title, 42, ui::kInk, TextAnchor::MiddleLeft, true);
-            ui::Label(row.gameObject(), "About", {800, 40}, {0, -28}, t.rhythm + "  ·  " + t.key + (t.origin.empty() ? "" : "  ·  " + t.origin),
-                      28, ui::kMuted, TextAnchor::MiddleLeft);
+            ui::Label(row.gameObject(), "About", {800, 40}, {0, -28}, TuneAbout(t), 28, ui::kMuted, TextAnchor::MiddleLeft);
             row.onClick.Add([self, i] {
                 if (TunesScreen* s = self.get(); s && s->book.get()) s->book->Pick(i);
             });
@@ -403,7 +403,7 @@ private:
             say(col.barNumber, bar && w > 0 && n.bar > 0, {bx + 12, kStaffBottom - 14}, std::to_string(n.bar), ui::kMuted);
             say(col.ending, n.ending > 0, {-8, staffTop + 36}, std::to_string(n.ending) + ".", ui::kTeal);
             say(col.chord, !n.chord.empty(), {0, staffTop + 36}, n.chord, ui::kTeal);
-            const auto placed = n.midi >= 0 ? PlaceOnStaff(tunes::PitchName(n.midi)) : std::nullopt;
+            const auto placed = n.midi >= 0 ? PlaceOnStaff(PitchName(n.midi)) : std::nullopt;
             say(col.rest, n.midi < 0, {0, kStaffBottom + 4 * kStep},
                 !tune.meter.free() && n.length >= tune.meter.measure() ? "\u2014" : "\U0001D13D");
             const bool note = placed.has_value();
@@ -525,6 +525,13 @@ engine::Button& TransportButton(GameObject& bar, const std::string& name, float 
 }
 
 }  // namespace
+
+std::string TuneAbout(const tunes::Tune& t) {
+    std::string s;
+    for (const std::string* part : {&t.rhythm, &t.key, &t.origin})
+        if (!part->empty()) s += (s.empty() ? "" : "  \u00B7  ") + *part;
+    return s;
+}
 
 TunesUi BuildTunesUi(GameObject& canvas, GameObject& chart, InputController& input, const SceneOptions& options) {
     TunesUi out;

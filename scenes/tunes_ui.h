@@ -14,6 +14,9 @@ class Button;
 class GameObject;
 }  // namespace engine
 class InputController;
+namespace tunes {
+struct Tune;
+}
 
 namespace scenes {
 
@@ -24,6 +27,10 @@ struct TunesUi {
     engine::GameObject* page = nullptr;  ///< TunesPage
     engine::GameObject* view = nullptr;  ///< TuneView
 };
+
+/// The line under a tune's title in the book: its rhythm, key and origin as its ABC file writes
+/// them ("jig  ·  Dmix  ·  Ireland") — the file's own words, like its title, not phrases.
+std::string TuneAbout(const tunes::Tune& tune);
 
 /// Builds the three under `canvas` (the button on `chart`), their controller object "Tunes"
 /// with the book and the player, and registers the page with the Escape key.

@@ -339,6 +339,16 @@ void Renderer::DrawText(const Frame& frame, const DrawItem& item, const Text& te
     key.lineSpacingMilli = static_cast<int>(std::lround(text.lineSpacing * 1000.0f));
     key.alignment = static_cast<int>(text.alignment);
     if (key.pixelSize <= 0) return;
+    if (text.minFontSize > 0) {
+        const glm::vec2 box{std::abs(r.width) * scale, std::abs(r.height) * scale};
+        const int minimum = std::max(1, static_cast<int>(std::lround(text.minFontSize * scale)));
+        key.pixelSize = FitTextSize(key.pixelSize, minimum, box, [&](int size) {
+            TextKey trial = key;
+            trial.pixelSize = size;
+            const RasterizedText* t = Rasterized(trial);
+            return t ? glm::ivec2(t->width, t->height) : glm::ivec2(0);
+        });
+    }
     const RasterizedText* raster = Rasterized(key);
     if (!raster || !raster->texture) return;
 

@@ -18,12 +18,6 @@ std::string AbcMessage::ToString() const {
     return s + ": " + text;
 }
 
-std::string PitchName(int midi) {
-    static const char* const kNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    if (midi < 0) return "rest";
-    return std::string(kNames[midi % 12]) + std::to_string(midi / 12 - 1);
-}
-
 namespace {
 
 // Letters in the order C D E F G A B: their semitones above C and their place in the circle of

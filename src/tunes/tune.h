@@ -94,7 +94,4 @@ struct Tune {
     double SecondsPerWholeNote() const { return 60.0 / (tempoBpm * tempoBeat.ToDouble()); }
 };
 
-/// "D4", "F#5", "Bb3": the scientific name of a MIDI number, sharps except for B flat.
-std::string PitchName(int midi);
-
 }  // namespace tunes

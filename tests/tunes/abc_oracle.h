@@ -12,6 +12,7 @@
 
 #include "catalogue/edata.h"
 #include "support/engine_fixture.h"
+#include "catalogue/pitch.h"
 #include "tunes/midi_reader.h"
 #include "tunes/abc_reader.h"
 #include "tunes/midi_file.h"
@@ -55,7 +56,7 @@ inline void ExpectSameAsAbc2Midi(const tunes::Tune& tune, const std::string& abc
     for (std::size_t i = 0; i < ours.size(); ++i) {
         const MidiNote& a = ours[i];
         const MidiNote& o = oracle->notes[i];
-        SCOPED_TRACE(tune.title + " note " + std::to_string(i) + " (" + tunes::PitchName(a.pitch) + ")");
+        SCOPED_TRACE(tune.title + " note " + std::to_string(i) + " (" + PitchName(a.pitch) + ")");
         ASSERT_EQ(a.pitch, o.pitch);
         ASSERT_LE(std::llabs(a.start - o.start), 1);
         ASSERT_EQ(a.start + a.length, o.start + o.length);

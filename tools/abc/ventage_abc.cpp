@@ -15,6 +15,7 @@
 
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/edata.h"
+#include "catalogue/pitch.h"
 #include "tunes/abc_reader.h"
 #include "tunes/midi_file.h"
 #include "tunes/tab.h"
@@ -172,7 +173,7 @@ int main(int argc, char** argv) {
         // A pick-up counts from the end of its bar.
         if (n.bar == 0 && !tune->playedBars.empty()) inBar = inBar + (tune->meter.measure() - (tune->playedBars.front().end - tune->playedBars.front().start));
         std::printf("%-4d %-8s %-5s %-4d %-8s%s\n", n.bar, Beats(tunes::Rational(1) + inBar / beat).c_str(),
-                    (n.grace ? tunes::PitchName(midi) + "'" : tunes::PitchName(midi)).c_str(), midi,
+                    (n.grace ? PitchName(midi) + "'" : PitchName(midi)).c_str(), midi,
                     Beats(n.length / beat).c_str(), flute ? (" " + Tab(tunes::TabFor(*flute, midi))).c_str() : "");
     }
     return 0;
