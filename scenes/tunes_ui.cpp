@@ -543,11 +543,7 @@ TunesUi BuildTunesUi(GameObject& canvas, GameObject& chart, InputController& inp
     screen.book = &book;
     screen.player = &player;
     Ref<TunesScreen> self(&screen);
-    auto on = [self](void (TunesScreen::*m)()) {
-        return [self, m] {
-            if (TunesScreen* s = self.get()) (s->*m)();
-        };
-    };
+    auto on = [self](void (TunesScreen::*m)()) { return CallWhileAlive(self, m); };
 
     // The button (provisional place, see above).
     auto& btn = ui::Button(chart, "btnTunes", kTop, {200, 130}, {-420, -315}, ui::kTeal);
