@@ -453,18 +453,19 @@ void BuildInstrument(GameObject& root) {
 
 // The panorama button ----------------------------------------------------------------------------
 
-constexpr float kViewBottomRowY = kView3dCentreY - kView3dHeight * 0.5f + 65;
-
 void BuildPanoramaButton(GameObject& root) {
     auto& rt = root.AddComponent<RectTransform>();
     rt.Stretch();
     auto& hit = root.AddComponent<engine::Image>();
     hit.SetColor({1, 1, 1, 0});
     auto& button = root.AddComponent<engine::Button>();
-    auto& chip = ui::Panel(root, "Chip", {0.5f, 0.5f}, {220, 90}, {410, kViewBottomRowY}, ui::kTealLight);
+    // The chip is where the screen's layout puts it, in the 3D view's lower right corner.
+    auto& chip = ui::Panel(root, "StationChip", {0.5f, 0.5f}, {340, 130}, {0, 0}, ui::kTealLight);
     button.targetGraphic = &chip;
-    ui::Icon(chip.gameObject(), "Flip", 56, {-58, 0});
-    ui::Label(chip.gameObject(), "TextPositionCamera3DAlt", {120, 80}, {36, 0}, "", 44, ui::kWhite, TextAnchor::MiddleCenter, true);
+    ui::Icon(chip.gameObject(), "Flip", 56, {-125, 0});
+    auto& label = ui::Label(chip.gameObject(), "TextPositionCamera3DAlt", {240, 110}, {30, 0}, "", 44, ui::kWhite,
+                            TextAnchor::MiddleCenter, true);
+    label.minFontSize = 24;
 }
 
 // Camera stations ---------------------------------------------------------------------------------
@@ -513,8 +514,12 @@ void Build3dEdition(GameObject& canvas, OutputController& output, const Edition3
     output.textPositionCamera3D = &label.gameObject();
     if (parts.aligner) parts.aligner->textPositionCamera3D = label.GetComponent<RectTransform>();
 
-    auto& hands = ui::Button(host, "Btn3Dmode", {0.5f, 0.5f}, {220, 90}, {-410, kViewBottomRowY}, ui::kTeal);
-    ui::Label(hands.gameObject(), "Label", {200, 80}, {0, 0}, "3D", 46, ui::kWhite, TextAnchor::MiddleCenter, true);
+    // The hands' switch shows and hides the hands: it says so.
+    auto& hands = ui::Button(host, "Btn3Dmode", {0.5f, 0.5f}, {260, 130}, {0, 0}, ui::kTeal);
+    const std::string handsLabel = Engine::Current().localization().Text("Hands");
+    ui::Label(hands.gameObject(), "Label", {240, 110}, {0, 0}, handsLabel.empty() ? "Hands" : handsLabel, 44, ui::kWhite,
+              TextAnchor::MiddleCenter, true)
+        .minFontSize = 24;
 
     auto& holder = GameObject::Create("Camera3D");
     auto& camera = holder.AddComponent<Camera>();

@@ -332,6 +332,7 @@ void Renderer::DrawText(const Frame& frame, const DrawItem& item, const Text& te
     key.lineSpacingMilli = static_cast<int>(std::lround(text.lineSpacing * 1000.0f));
     key.alignment = static_cast<int>(text.alignment);
     if (key.pixelSize <= 0) return;
+    if (text.minFontSize > 0) key.pixelSize = FittedSize(key, text, {r.width, r.height}, scale);
     const RasterizedText* raster = Rasterized(key);
     if (!raster || !raster->texture) return;
 
@@ -355,6 +356,24 @@ void Renderer::DrawText(const Frame& frame, const DrawItem& item, const Text& te
         }
     }
     DrawQuad(target_, raster->texture, corners, {}, ToColor(color, item.alpha));
+}
+
+int Renderer::FittedSize(const TextKey& key, const Text& text, glm::vec2 box, float scale) {
+    const auto boxW = static_cast<int>(std::floor(std::abs(box.x) * scale)) + 1;
+    const auto boxH = static_cast<int>(std::floor(std::abs(box.y) * scale)) + 1;
+    const int smallest = static_cast<int>(std::lround(text.minFontSize * scale));
+    const FitKey cacheKey{key.text, key.family, key.pixelSize, key.bold, key.wrapWidth, key.lineSpacingMilli, boxW, boxH, smallest};
+    if (auto it = fitted_.find(cacheKey); it != fitted_.end()) return it->second;
+    TextStyle style;
+    style.family = static_cast<FontFamily>(key.family);
+    style.bold = key.bold != 0;
+    style.pixelSize = key.pixelSize;
+    style.lineSpacing = static_cast<float>(key.lineSpacingMilli) / 1000.0f;
+    style.wrapWidth = key.wrapWidth;
+    const int size = FitPixelSize(fonts_, key.text, style, boxW, boxH, smallest);
+    if (fitted_.size() > 4096) fitted_.clear();  // texts change with the notes; keep the cache small
+    fitted_[cacheKey] = size;
+    return size;
 }
 
 SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture>& texture) {

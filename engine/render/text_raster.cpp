@@ -268,3 +268,29 @@ TextBitmap RasterizeText(FontLibrary& fonts, std::string_view utf8, const TextSt
 }
 
 }  // namespace engine
+
+namespace engine {
+
+int FitPixelSize(FontLibrary& fonts, std::string_view utf8, TextStyle style, int maxWidth, int maxHeight, int minPixelSize) {
+    const int largest = style.pixelSize;
+    minPixelSize = std::max(1, std::min(minPixelSize, largest));
+    auto fits = [&](int size) {
+        style.pixelSize = size;
+        const TextBitmap b = RasterizeText(fonts, utf8, style);
+        return b.width <= maxWidth && b.height <= maxHeight;
+    };
+    if (fits(largest)) return largest;
+    // Text width grows with the size, so the fitting sizes form a range from the smallest up.
+    int lo = minPixelSize, hi = largest - 1;
+    if (!fits(lo)) return lo;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+}  // namespace engine

@@ -7,6 +7,7 @@
 //                  wrap width is given); each line split into runs of characters that one face
 //                  draws, so Latin, Cyrillic, Chinese and music signs all get real glyphs;
 //                  runs rendered with TTF_RenderUTF8_Blended and set on a shared baseline
+//   FitPixelSize   the size at which a text fits a box (the best fit of Text::minFontSize)
 
 #include <cstdint>
 #include <string_view>
@@ -39,5 +40,10 @@ struct TextBitmap {
 std::vector<char32_t> DecodeUtf8(std::string_view text);
 
 TextBitmap RasterizeText(FontLibrary& fonts, std::string_view utf8, const TextStyle& style);
+
+/// The largest pixel size from style.pixelSize down to minPixelSize at which the text fits a
+/// box of maxWidth × maxHeight pixels (minPixelSize when none does). With wrapping the lines are
+/// broken at maxWidth.
+int FitPixelSize(FontLibrary& fonts, std::string_view utf8, TextStyle style, int maxWidth, int maxHeight, int minPixelSize);
 
 }  // namespace engine

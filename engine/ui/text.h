@@ -25,6 +25,9 @@ public:
     float lineSpacing = 1.0f;
     /// Break lines that are wider than the rectangle at spaces.
     bool wrap = false;
+    /// Above 0: a text too big for its rectangle is drawn smaller, down to this size (best fit),
+    /// so one box holds the longer phrases of other languages.
+    float minFontSize = 0;
 
 private:
     std::string text_;

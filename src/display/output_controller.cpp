@@ -2,6 +2,7 @@
 
 #include "catalogue/resources_loader.h"
 #include "display/objects_aligner.h"
+#include "display/screen_layout.h"
 #include "engine/render/camera.h"
 #include "frame/constants.h"
 #include "frame/extensions.h"
@@ -201,6 +202,9 @@ void OutputController::RotateFlute() {
     } else {
         SetY(rectFlute, isRotated ? Constants::FLUTE_POS_Y : Constants::FLUTE_POS_Y_NOT_ROTATED);
     }
+    // The fixed heights above suit one screen shape; a scene with a layout fits the turned
+    // pictures between the top bar and the controls on every shape.
+    if (auto* layout = engine::Engine::Current().FindObjectOfType<ScreenLayout>()) layout->Apply();
 }
 
 void OutputController::ShowHidePiano() {
@@ -222,4 +226,5 @@ void OutputController::ShowHidePiano() {
     }
     if (auto* aligner = engine::Engine::Current().FindObjectOfType<ObjectsAligner>())
         aligner->RepositionTxtCurrentNote(isPianoShown);
+    if (auto* layout = engine::Engine::Current().FindObjectOfType<ScreenLayout>()) layout->Apply();
 }

@@ -1,0 +1,327 @@
+#include "display/screen_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "display/output_controller.h"
+#include "engine/core/engine.h"
+#include "engine/ui/canvas.h"
+
+namespace layout {
+namespace {
+
+constexpr float kGap = 20;         // between rows and between the items of a row
+constexpr float kBarPad = 16;      // between top-bar buttons
+constexpr float kBarRow = 150;     // one row of top-bar buttons
+constexpr float kBarMinButton = 170;
+constexpr float kMaxPictureScale = 1.6f;
+
+engine::Rect Box(float x0, float y0, float x1, float y1) { return {x0, y0, x1 - x0, y1 - y0}; }
+
+struct Column {
+    float x0, x1;  // left and right edge
+    float width() const { return x1 - x0; }
+};
+
+struct Stack {
+    std::vector<Placement>& out;
+    const ScreenState& state;
+
+    bool Has(const Slot& s) const {
+        return state.present && (state.present(s.name) || (!s.alt.empty() && state.present(s.alt)));
+    }
+    std::vector<const Slot*> Present(Area area) const {
+        std::vector<const Slot*> v;
+        for (const Slot& s : kSlots)
+            if (s.area == area && Has(s)) v.push_back(&s);
+        return v;
+    }
+    void Put(const Slot& s, engine::Rect box, float scale = 1, bool shown = true) {
+        out.push_back({std::string(s.name), box, scale, shown});
+        if (!s.alt.empty()) out.push_back({std::string(s.alt), box, scale, shown});
+    }
+
+    /// The lines of a row of slots in a column: slots flow left to right and wrap.
+    std::vector<std::vector<const Slot*>> Lines(const std::vector<const Slot*>& slots, Column c) const {
+        std::vector<std::vector<const Slot*>> lines;
+        float used = 0;
+        for (const Slot* s : slots) {
+            const float w = s->size.x > 0 ? s->size.x : c.width();
+            if (lines.empty() || used + kGap + w > c.width()) {
+                lines.push_back({s});
+                used = w;
+            } else {
+                lines.back().push_back(s);
+                used += kGap + w;
+            }
+        }
+        return lines;
+    }
+    static float LineHeight(const std::vector<const Slot*>& line) {
+        float h = 0;
+        for (const Slot* s : line) h = std::max(h, s->size.y + s->above);
+        return h;
+    }
+    float RowHeight(Area area, Column c) const {
+        float h = 0;
+        for (auto& line : Lines(Present(area), c)) h += (h > 0 ? kGap : 0) + LineHeight(line);
+        return h;
+    }
+
+    /// Lays a row's lines out downwards from `top`; returns the row's bottom.
+    float Row(Area area, Column c, float top) {
+        float y = top;
+        bool first = true;
+        for (auto& line : Lines(Present(area), c)) {
+            if (!first) y -= kGap;
+            first = false;
+            const float h = LineHeight(line);
+            float fixed = kGap * static_cast<float>(line.size() - 1);
+            float growable = 0;
+            for (const Slot* s : line) {
+                fixed += s->size.x > 0 ? s->size.x : c.width();
+                if (s->maxWidth > s->size.x) growable += s->maxWidth - s->size.x;
+            }
+            const float spare = std::max(0.0f, c.width() - fixed);
+            const float grow = growable > 0 ? std::min(1.0f, spare / growable) : 0;
+            float width = fixed;
+            for (const Slot* s : line)
+                if (s->maxWidth > s->size.x) width += (s->maxWidth - s->size.x) * grow;
+            float x = c.x0 + (c.width() - width) * 0.5f;
+            for (const Slot* s : line) {
+                float w = s->size.x > 0 ? s->size.x : c.width();
+                if (s->maxWidth > s->size.x) w += (s->maxWidth - s->size.x) * grow;
+                // Centred in the line's height, below the room kept above it.
+                const float cy = y - s->above - (h - s->above) * 0.5f;
+                Put(*s, Box(x, cy - s->size.y * 0.5f, x + w, cy + s->size.y * 0.5f));
+                x += w + kGap;
+            }
+            y -= h;
+        }
+        return y;
+    }
+
+    const Slot* Find(std::string_view name) const {
+        for (const Slot& s : kSlots)
+            if (s.name == name && Has(s)) return &s;
+        return nullptr;
+    }
+
+    /// The chart: the instrument and its photograph side by side (with the wordmark above when
+    /// there is room), or the 3D view with its two controls in its lower corners.
+    void Chart(engine::Rect c) {
+        if (state.edition3d) {
+            if (const Slot* v = Find("View3D")) Put(*v, c);
+            if (const Slot* b = Find("Btn3Dmode"))
+                Put(*b, Box(c.x + kGap, c.y + kGap, c.x + kGap + b->size.x, c.y + kGap + b->size.y));
+            if (const Slot* chip = Find("StationChip"))
+                Put(*chip, Box(c.x + c.width - kGap - chip->size.x, c.y + kGap, c.x + c.width - kGap, c.y + kGap + chip->size.y));
+            if (const Slot* logo = Find("Logo")) Put(*logo, Box(0, 0, logo->size.x, logo->size.y), 1, false);
+            return;
+        }
+        const Slot* flute = Find("Flute");
+        const Slot* photo = Find("Photo");
+        const float pictureHeight = std::max(flute ? flute->size.y : 0.0f, photo ? photo->size.y : 0.0f);
+        if (const Slot* logo = Find("Logo")) {
+            const bool room = pictureHeight > 0 && c.height >= pictureHeight + logo->size.y + 2 * kGap;
+            const float top = c.y + c.height;
+            const float cx = c.x + c.width * 0.5f;
+            Put(*logo, Box(cx - logo->size.x * 0.5f, top - logo->size.y, cx + logo->size.x * 0.5f, top), 1, room);
+            if (room) c.height -= logo->size.y + kGap;
+        }
+        if (pictureHeight <= 0) return;
+        const float widest = std::max(flute ? flute->size.x : 0.0f, photo ? photo->size.x : 0.0f);
+        const float scale = std::max(0.1f, std::min({kMaxPictureScale, c.height / pictureHeight,
+                                                     (c.width * 0.5f - 2 * kGap) / widest}));
+        const float cy = c.y + c.height * 0.5f;
+        auto put = [&](const Slot* s, float fraction) {
+            if (!s) return;
+            const float cx = c.x + c.width * fraction;
+            const glm::vec2 half = s->size * scale * 0.5f;
+            Put(*s, Box(cx - half.x, cy - half.y, cx + half.x, cy + half.y), scale);
+        };
+        put(flute, 0.27f);
+        put(photo, 0.73f);
+    }
+};
+
+}  // namespace
+
+bool IsLandscape(glm::vec2 canvas) { return canvas.x > canvas.y * 1.05f; }
+
+std::vector<Placement> LayOut(const ScreenState& state) {
+    std::vector<Placement> out;
+    Stack st{out, state};
+    const glm::vec2 half = state.canvas * 0.5f;
+    const float left = -half.x + state.safe.left, right = half.x - state.safe.right;
+    const float bottom = -half.y + state.safe.bottom, top = half.y - state.safe.top;
+    const float width = right - left;
+
+    // The top bar: as many rows as its entries need at a touchable width each.
+    const auto entries = st.Present(Area::TopBar);
+    const int n = static_cast<int>(entries.size());
+    const int fit = std::max(1, static_cast<int>((width - kBarPad) / (kBarMinButton + kBarPad)));
+    const int rows = std::max(1, (n + fit - 1) / fit);
+    const int perRow = std::max(1, (n + rows - 1) / rows);
+    const float buttonWidth =
+        std::min(IsLandscape(state.canvas) ? 240.0f : 196.0f, (width - kBarPad * static_cast<float>(perRow + 1)) / static_cast<float>(perRow));
+    const float barBottom = top - kGap - kBarRow * static_cast<float>(rows);
+    for (std::string_view bar : kTopBars) out.push_back({std::string(bar), Box(-half.x, barBottom, half.x, half.y)});
+    for (int i = 0; i < n; ++i) {
+        const int row = i / perRow, col = i % perRow;
+        const int inRow = std::min(perRow, n - row * perRow);
+        const float rowWidth = buttonWidth * static_cast<float>(inRow) + kBarPad * static_cast<float>(inRow - 1);
+        const float x = (left + right) * 0.5f - rowWidth * 0.5f + static_cast<float>(col) * (buttonWidth + kBarPad);
+        const float cy = top - kGap * 0.5f - kBarRow * (static_cast<float>(row) + 0.5f);
+        const glm::vec2 size = entries[static_cast<std::size_t>(i)]->size;
+        st.Put(*entries[static_cast<std::size_t>(i)], Box(x, cy - size.y * 0.5f, x + buttonWidth, cy + size.y * 0.5f));
+    }
+
+    const float below = barBottom - kGap;
+    if (!IsLandscape(state.canvas)) {
+        const Column col{left + kGap, right - kGap};
+        float bannerTop = bottom;
+        if (const Slot* banner = st.Find("AdBanner")) {
+            bannerTop = bottom + banner->size.y;
+            st.Put(*banner, Box(-half.x, bottom, half.x, bannerTop));
+        }
+        const float titleBottom = st.Row(Area::Title, col, below);
+        // The rows under the chart, from the bottom up.
+        const Area lower[] = {Area::Tune, Area::Note, Area::Listen, Area::Controls, Area::Piano};
+        float height = 0;
+        for (Area a : lower) {
+            if (a == Area::Piano && !state.piano) continue;
+            if (const float h = st.RowHeight(a, col); h > 0) height += h + kGap;
+        }
+        const float chartBottom = bannerTop + height;
+        float y = chartBottom - kGap;
+        for (Area a : lower) {
+            if (a == Area::Piano && !state.piano) continue;
+            if (st.RowHeight(a, col) > 0) y = st.Row(a, col, y) - kGap;
+        }
+        st.Chart(Box(col.x0, chartBottom, col.x1, titleBottom - kGap));
+        return out;
+    }
+
+    // Landscape: the chart on the left, the rest in a column on the right.
+    const float split = left + width * 0.42f;
+    const Column col{split + kGap, right - kGap};
+    float bannerTop = bottom;
+    if (const Slot* banner = st.Find("AdBanner")) {
+        bannerTop = bottom + banner->size.y;
+        st.Put(*banner, Box(split, bottom, half.x, bannerTop));
+    }
+    const Area rowsRight[] = {Area::Title, Area::Tune, Area::Note, Area::Listen, Area::Controls, Area::Piano};
+    float height = 0;
+    for (Area a : rowsRight) {
+        if (a == Area::Piano && !state.piano) continue;
+        if (const float h = st.RowHeight(a, col); h > 0) height += h + kGap;
+    }
+    const float room = below - (bannerTop + kGap);
+    float y = below - std::max(0.0f, (room - height) * 0.5f);
+    for (Area a : rowsRight) {
+        if (a == Area::Piano && !state.piano) continue;
+        if (st.RowHeight(a, col) > 0) y = st.Row(a, col, y) - kGap;
+    }
+    st.Chart(Box(left + kGap, bottom + kGap, split - kGap, below));
+    return out;
+}
+
+}  // namespace layout
+
+// The component ----------------------------------------------------------------------------------
+
+namespace {
+
+void FindAll(engine::GameObject& root, std::string_view name, std::vector<engine::GameObject*>& out) {
+    for (auto& c : root.children()) {
+        if (c->IsDestroyPending()) continue;
+        if (c->name() == name) out.push_back(c.get());
+        FindAll(*c, name, out);
+    }
+}
+
+/// The anchored position and size that put `rt` (centre-anchored) on a canvas-space box.
+void PlaceOn(engine::RectTransform& rt, const engine::Rect& box, float scale) {
+    rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt.SetSizeDelta({box.width / scale, box.height / scale});
+    rt.transform().SetLocalScale({scale, scale, scale});
+    const glm::vec2 pivot = rt.pivot();
+    const glm::vec2 pivotOnCanvas{box.x + box.width * pivot.x, box.y + box.height * pivot.y};
+    engine::RectTransform* parent = rt.parentRect();
+    if (!parent) {
+        rt.SetAnchoredPosition(pivotOnCanvas);
+        return;
+    }
+    const glm::mat4 toParent = glm::inverse(parent->CanvasMatrix());
+    const glm::vec2 local(toParent * glm::vec4(pivotOnCanvas, 0, 1));
+    rt.SetAnchoredPosition(local - parent->rect().center());
+}
+
+}  // namespace
+
+layout::ScreenState ScreenLayout::State() const {
+    layout::ScreenState s;
+    engine::GameObject* root = canvas.get();
+    if (root)
+        if (auto* c = root->GetComponent<engine::Canvas>()) s.canvas = c->canvasSize();
+    s.safe = safeArea;
+    s.edition3d = edition3d;
+    if (const OutputController* o = output.get()) {
+        s.piano = o->isPianoShown;
+        s.rotated = o->isRotated;
+    }
+    s.present = [root](std::string_view name) {
+        if (!root) return false;
+        std::vector<engine::GameObject*> found;
+        FindAll(*root, name, found);
+        return !found.empty();
+    };
+    return s;
+}
+
+void ScreenLayout::Start() { Apply(); }
+
+void ScreenLayout::Update() {
+    const layout::ScreenState s = State();
+    if (s.canvas != applied_ || s.piano != appliedPiano_ || s.rotated != appliedRotated_) Apply();
+}
+
+void ScreenLayout::Apply() {
+    engine::GameObject* root = canvas.get();
+    if (!root) {
+        engine::Log::Error("ScreenLayout has no canvas to lay out");
+        return;
+    }
+    const layout::ScreenState s = State();
+    applied_ = s.canvas;
+    appliedPiano_ = s.piano;
+    appliedRotated_ = s.rotated;
+    for (const layout::Placement& p : layout::LayOut(s)) {
+        std::vector<engine::GameObject*> found;
+        FindAll(*root, p.name, found);
+        for (engine::GameObject* go : found) {
+            if (auto* rt = go->GetComponent<engine::RectTransform>()) PlaceOn(*rt, p.box, p.scale);
+            if (!p.shown && go->activeSelf()) go->SetActive(false);
+            if (p.shown && go->name() == "Logo" && !go->activeSelf()) go->SetActive(true);
+        }
+    }
+    for (std::string_view name : layout::kRetired) {
+        std::vector<engine::GameObject*> found;
+        FindAll(*root, name, found);
+        for (engine::GameObject* go : found) go->SetActive(false);
+    }
+    // The pages' cards: centred in the safe area, below the top bar's first row.
+    for (auto& child : root->children())
+        if (child->name().ends_with("Page"))
+            if (engine::GameObject* card = child->FindChild(child->name() + "Card"))
+                if (auto* rt = card->GetComponent<engine::RectTransform>()) {
+                    const glm::vec2 size = rt->sizeDelta();
+                    const glm::vec2 half = s.canvas * 0.5f;
+                    const float cy = ((-half.y + s.safe.bottom) + (half.y - s.safe.top)) * 0.5f;
+                    const float cx = ((-half.x + s.safe.left) + (half.x - s.safe.right)) * 0.5f;
+                    PlaceOn(*rt, {cx - size.x * 0.5f, cy - size.y * 0.5f, size.x, size.y}, 1);
+                }
+    engine::Engine::Current().MarkVisualChange();
+}
