@@ -459,8 +459,8 @@ void BuildPanoramaButton(GameObject& root) {
     auto& hit = root.AddComponent<engine::Image>();
     hit.SetColor({1, 1, 1, 0});
     auto& button = root.AddComponent<engine::Button>();
-    // The chip is where the screen's layout puts it, in the 3D view's lower right corner.
-    auto& chip = ui::Panel(root, "StationChip", {0.5f, 0.5f}, {340, 130}, {0, 0}, ui::kTealLight);
+    // In the screen's lower right corner until the screen's layout puts it in the 3D view's.
+    auto& chip = ui::Panel(root, "StationChip", {1, 0}, {340, 130}, {-20, 20}, ui::kTealLight);
     button.targetGraphic = &chip;
     ui::Icon(chip.gameObject(), "Flip", 56, {-125, 0});
     auto& label = ui::Label(chip.gameObject(), "TextPositionCamera3DAlt", {240, 110}, {30, 0}, "", 44, ui::kWhite,
@@ -514,8 +514,9 @@ void Build3dEdition(GameObject& canvas, OutputController& output, const Edition3
     output.textPositionCamera3D = &label.gameObject();
     if (parts.aligner) parts.aligner->textPositionCamera3D = label.GetComponent<RectTransform>();
 
-    // The hands' switch shows and hides the hands: it says so.
-    auto& hands = ui::Button(host, "Btn3Dmode", {0.5f, 0.5f}, {260, 130}, {0, 0}, ui::kTeal);
+    // The hands' switch shows and hides the hands, and says so; it rides in the view's lower
+    // left corner, wherever the screen's layout puts the view.
+    auto& hands = ui::Button(view.gameObject(), "Btn3Dmode", {0, 0}, {260, 130}, {20, 20}, ui::kTeal);
     const std::string handsLabel = Engine::Current().localization().Text("Hands");
     ui::Label(hands.gameObject(), "Label", {240, 110}, {0, 0}, handsLabel.empty() ? "Hands" : handsLabel, 44, ui::kWhite,
               TextAnchor::MiddleCenter, true)

@@ -138,6 +138,16 @@ ObjectTemplate RowTemplate(const std::string& name) {
                 toggle.onValueChanged.Add([label](bool on) {
                     if (auto* t = label.get()) t->SetColor(on ? ui::kWhite : ui::kInk);
                 });
+                // A tap on the row already chosen changes nothing but still means "this one":
+                // the page closes (the toggle group keeps a chosen row on).
+                auto& tap = root.AddComponent<engine::Button>();
+                tap.targetGraphic = nullptr;
+                Ref<Toggle> row(&toggle);
+                tap.onClick.Add([row] {
+                    const Toggle* t = row.get();
+                    if (!t || !t->isOn()) return;
+                    if (auto* input = Engine::Current().FindObjectOfType<InputController>()) input->ClosePages();
+                });
             }};
 }
 

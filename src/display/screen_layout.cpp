@@ -109,12 +109,11 @@ struct Stack {
     }
 
     /// The chart: the instrument and its photograph side by side (with the wordmark above when
-    /// there is room), or the 3D view with its two controls in its lower corners.
+    /// there is room), or the 3D view with the station chip in its lower right corner.
     void Chart(engine::Rect c) {
         if (state.edition3d) {
             if (const Slot* v = Find("View3D")) Put(*v, c);
-            if (const Slot* b = Find("Btn3Dmode"))
-                Put(*b, Box(c.x + kGap, c.y + kGap, c.x + kGap + b->size.x, c.y + kGap + b->size.y));
+            // The hands' switch is the view's own child, in its lower left corner.
             if (const Slot* chip = Find("StationChip"))
                 Put(*chip, Box(c.x + c.width - kGap - chip->size.x, c.y + kGap, c.x + c.width - kGap, c.y + kGap + chip->size.y));
             if (const Slot* logo = Find("Logo")) Put(*logo, Box(0, 0, logo->size.x, logo->size.y), 1, false);

@@ -73,7 +73,6 @@ inline constexpr Slot kSlots[] = {
     {"Flute", Area::Chart, {260, 780}},
     {"Photo", Area::Chart, {280, 780}},
     {"View3D", Area::Chart, {0, 0}},
-    {"Btn3Dmode", Area::Chart, {260, 130}},
     {"StationChip", Area::Chart, {340, 130}},
 };
 

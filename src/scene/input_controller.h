@@ -61,6 +61,12 @@ public:
     void OnBtnDownHold();
     /// Hides the open-page marker (child 0) of every naming and fingering button.
     void DisableTopBarTriangles();
+    /// Closes whichever page is open: its flag, its triangles and the page itself. The close
+    /// buttons, a tap on a page's shade and a tap on the row already chosen call it.
+    void ClosePages();
+    /// The close buttons: close, and log as the top bar's toggle does.
+    void OnBtnHideFingeringPageClick();
+    void OnBtnHideNamingPageClick();
 
 protected:
     void Awake() override;

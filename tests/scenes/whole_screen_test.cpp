@@ -81,12 +81,11 @@ std::string PathOf(const GameObject& go) {
     return p;
 }
 
-/// The languages shipped: one phrase file each.
-std::vector<std::string> ShippedLanguages() {
+/// The languages shipped: one phrase file each in the engine's resources.
+std::vector<std::string> ShippedLanguages(const std::string& resources) {
     std::vector<std::string> out;
-    const char* dir = std::getenv("VENTAGE_RESOURCES");
-    if (!dir) return {"English"};
-    for (auto& f : std::filesystem::directory_iterator(std::filesystem::path(dir) / "Localization"))
+    std::error_code error;
+    for (auto& f : std::filesystem::directory_iterator(std::filesystem::path(resources) / "Localization", error))
         if (f.path().extension() == ".json") out.push_back(f.path().stem().string());
     std::sort(out.begin(), out.end());
     return out;
@@ -233,7 +232,7 @@ const Shape kShapes[] = {{1080, 1920}, {1080, 2340}, {1080, 2400}, {720, 1600},
                          {1280, 1920}, {1536, 2048}, {2048, 1536}, {1920, 1080}};
 
 TEST_F(WholeScreenTest, EveryStateOfEveryShapeEditionAndLanguageIsWholeAndClear) {
-    const std::vector<std::string> languages = ShippedLanguages();
+    const std::vector<std::string> languages = ShippedLanguages(engine().resources().root());
     ASSERT_GE(languages.size(), 6u);
     std::map<std::string, std::vector<std::string>> faultsByState;
     std::size_t faultCount = 0;
