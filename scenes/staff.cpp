@@ -1,5 +1,7 @@
 #include "scenes/staff.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "scenes/ui_kit.h"
 
@@ -58,6 +60,19 @@ void BuildOne(GameObject& parent, const std::string& key, float width, float hei
                               placed->accidental == '#' ? "\u266F" : "\u266D", gap * 2.6f, ui::kInk);
         acc.font = FontFamily::Serif;
     }
+    // A note far above or below the staff (ledger lines, its stem) would spill out of the card:
+    // such a note is moved just enough to stay inside, and drawn smaller when even that fails.
+    const float stemEnd = placed->stemUp ? stemY + stemLength * 0.5f : stemY - stemLength * 0.5f;
+    const float clefLow = bottom - gap * 1.7f, clefHigh = bottom + gap * 5.9f;  // the G clef's glyph
+    const float low = std::min({clefLow, y - gap * 0.6f, stemEnd, placed->accidental ? y - gap * 2 : y});
+    const float high = std::max({clefHigh, y + gap * 0.6f, stemEnd, placed->accidental ? y + gap * 2 : y});
+    const float room = height * 0.5f - 4;
+    const float scale = std::min(1.0f, 2 * room / (high - low));
+    float shift = 0;
+    if (high * scale > room) shift = room - high * scale;
+    if (low * scale + shift < -room) shift = -room - low * scale;
+    root.SetAnchoredPosition({0, shift});
+    root.transform().SetLocalScale({scale, scale, scale});
     root.gameObject().SetActive(false);
 }
 

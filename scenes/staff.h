@@ -29,7 +29,8 @@ std::optional<StaffPlacement> PlaceOnStaff(const std::string& key);
 /// Canvas units between two staff lines.
 inline constexpr float kStaffLineGap = 26;
 
-/// Every chromatic key (sharps) from A3 to E7 as a hidden child of `parent`, named by its key.
+/// Every chromatic key (sharps) from A3 to E7 as a hidden child of `parent`, named by its key;
+/// a note that reaches beyond `height` is moved and, if need be, drawn smaller to stay inside.
 void BuildStaffNotes(engine::GameObject& parent, float width, float height);
 
 }  // namespace scenes

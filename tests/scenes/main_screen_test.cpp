@@ -24,7 +24,7 @@ protected:
         engine().RegisterScene("InitScene", scenes::BuildInitScene);
         engine().RegisterScene("MainScene", [] { scenes::BuildMainScene({}); });
         engine().LoadScene("InitScene");
-        Frames(130);
+        Frames(170);  // the first scene's two seconds, the switch, and the splash's fade
         main = engine().FindObjectOfType<MainSceneController>();
         ASSERT_NE(main, nullptr);
         if (piano) main->GetComponent<OutputController>()->ShowHidePiano();

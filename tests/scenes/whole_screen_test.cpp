@@ -218,6 +218,19 @@ protected:
             for (auto& c : go.children()) pictures(*c);
         };
         pictures(canvas->gameObject());
+
+        // Every staff note the card may show stays in the card, ledger lines and stem included.
+        if (GameObject* staff = canvas->gameObject().FindChild("btnPlayStaff"); staff && staff->ActiveInHierarchy())
+            if (GameObject* notes = staff->FindChild("StaffNotes")) {
+                const Box card = BoxOf(*staff->GetComponent<RectTransform>());
+                for (auto& note : notes->children())
+                    for (auto& part : note->children())
+                        if (part->GetComponent<Image>())
+                            if (const Box b = BoxOf(*part->GetComponent<RectTransform>());
+                                b.lo.y < card.lo.y - 0.5f || b.hi.y > card.hi.y + 0.5f || b.lo.x < card.lo.x - 0.5f ||
+                                b.hi.x > card.hi.x + 0.5f)
+                                faults.push_back("staff note " + note->name() + ": " + part->name() + " is outside its card");
+            }
         return faults;
     }
 
