@@ -460,10 +460,10 @@ void BuildPanoramaButton(GameObject& root) {
     hit.SetColor({1, 1, 1, 0});
     auto& button = root.AddComponent<engine::Button>();
     // In the screen's lower right corner until the screen's layout puts it in the 3D view's.
-    auto& chip = ui::Panel(root, "StationChip", {1, 0}, {340, 130}, {-20, 20}, ui::kTealLight);
+    auto& chip = ui::Panel(root, "StationChip", {1, 0}, {400, 130}, {-20, 20}, ui::kTealLight);
     button.targetGraphic = &chip;
-    ui::Icon(chip.gameObject(), "Flip", 56, {-125, 0});
-    auto& label = ui::Label(chip.gameObject(), "TextPositionCamera3DAlt", {240, 110}, {30, 0}, "", 44, ui::kWhite,
+    ui::Icon(chip.gameObject(), "Flip", 56, {-150, 0});
+    auto& label = ui::Label(chip.gameObject(), "TextPositionCamera3DAlt", {290, 110}, {35, 0}, "", 44, ui::kWhite,
                             TextAnchor::MiddleCenter, true);
     label.minFontSize = 24;
 }

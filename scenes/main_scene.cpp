@@ -121,12 +121,12 @@ std::vector<float> HoleFractions() {
 ObjectTemplate RowTemplate(const std::string& name) {
     return {name, [](GameObject& root) {
                 auto& rt = root.AddComponent<RectTransform>();
-                rt.SetSizeDelta({860, 124});
+                rt.SetSizeDelta({860, 130});
                 auto& bg = root.AddComponent<engine::Image>();
                 bg.SetSprite(ui::Rounded());
                 bg.type = engine::Image::Type::Sliced;
                 bg.SetColor(ui::kPaper);
-                auto& highlight = ui::Panel(root, "Selected", kCentre, {860, 124}, {0, 0}, ui::kTeal);
+                auto& highlight = ui::Panel(root, "Selected", kCentre, {860, 130}, {0, 0}, ui::kTeal);
                 highlight.raycastTarget = false;
                 highlight.gameObject().SetActive(false);
                 ui::Label(root, "Label", {800, 100}, {0, 0}, "", 44, ui::kInk);

@@ -16,6 +16,7 @@ constexpr float kBarPad = 16;      // between top-bar buttons
 constexpr float kBarRow = 150;     // one row of top-bar buttons
 constexpr float kBarMinButton = 170;
 constexpr float kMaxPictureScale = 1.6f;
+constexpr float kMinChart = 420;   // the chart's least height before the rows shrink
 
 engine::Rect Box(float x0, float y0, float x1, float y1) { return {x0, y0, x1 - x0, y1 - y0}; }
 
@@ -27,9 +28,11 @@ struct Column {
 struct Stack {
     std::vector<Placement>& out;
     const ScreenState& state;
+    float k = 1;  ///< scale of the rows' content when the column is too short for it
 
     bool Has(const Slot& s) const {
-        return state.present && (state.present(s.name) || (!s.alt.empty() && state.present(s.alt)));
+        if (!state.present || !(state.present(s.name) || (!s.alt.empty() && state.present(s.alt)))) return false;
+        return !s.whenShown || (state.shown && state.shown(s.name));
     }
     std::vector<const Slot*> Present(Area area) const {
         std::vector<const Slot*> v;
@@ -37,7 +40,7 @@ struct Stack {
             if (s.area == area && Has(s)) v.push_back(&s);
         return v;
     }
-    void Put(const Slot& s, engine::Rect box, float scale = 1, bool shown = true) {
+    void Put(const Slot& s, engine::Rect box, float scale, bool shown = true) {
         out.push_back({std::string(s.name), box, scale, shown});
         if (!s.alt.empty()) out.push_back({std::string(s.alt), box, scale, shown});
     }
@@ -47,7 +50,7 @@ struct Stack {
         std::vector<std::vector<const Slot*>> lines;
         float used = 0;
         for (const Slot* s : slots) {
-            const float w = s->size.x > 0 ? s->size.x : c.width();
+            const float w = s->size.x > 0 ? s->size.x * k : c.width();
             if (lines.empty() || used + kGap + w > c.width()) {
                 lines.push_back({s});
                 used = w;
@@ -58,10 +61,30 @@ struct Stack {
         }
         return lines;
     }
-    static float LineHeight(const std::vector<const Slot*>& line) {
+    float LineHeight(const std::vector<const Slot*>& line) const {
         float h = 0;
-        for (const Slot* s : line) h = std::max(h, s->size.y + s->above);
+        for (const Slot* s : line) h = std::max(h, (s->size.y + s->above) * k);
         return h;
+    }
+    /// The rows' heights without their gaps, and the number of gaps, at the content scale 1.
+    std::pair<float, int> Extent(std::initializer_list<Area> areas, Column c) {
+        const float keep = k;
+        k = 1;
+        float h = 0;
+        int gaps = 0;
+        for (Area a : areas)
+            for (auto& line : Lines(Present(a), c)) {
+                h += LineHeight(line);
+                ++gaps;
+            }
+        k = keep;
+        return {h, gaps};
+    }
+    /// Shrinks the rows' content when they and `keep` do not fit `room`, no smaller than 0.6.
+    void FitRows(std::initializer_list<Area> areas, Column c, float room, float keep) {
+        const auto [h, gaps] = Extent(areas, c);
+        const float spare = room - keep - kGap * static_cast<float>(gaps);
+        k = h > 0 && spare < h ? std::clamp(spare / h, 0.6f, 1.0f) : 1.0f;
     }
     float RowHeight(Area area, Column c) const {
         float h = 0;
@@ -80,21 +103,22 @@ struct Stack {
             float fixed = kGap * static_cast<float>(line.size() - 1);
             float growable = 0;
             for (const Slot* s : line) {
-                fixed += s->size.x > 0 ? s->size.x : c.width();
-                if (s->maxWidth > s->size.x) growable += s->maxWidth - s->size.x;
+                fixed += s->size.x > 0 ? s->size.x * k : c.width();
+                if (s->maxWidth > s->size.x) growable += (s->maxWidth - s->size.x) * k;
             }
             const float spare = std::max(0.0f, c.width() - fixed);
             const float grow = growable > 0 ? std::min(1.0f, spare / growable) : 0;
             float width = fixed;
             for (const Slot* s : line)
-                if (s->maxWidth > s->size.x) width += (s->maxWidth - s->size.x) * grow;
+                if (s->maxWidth > s->size.x) width += (s->maxWidth - s->size.x) * k * grow;
             float x = c.x0 + (c.width() - width) * 0.5f;
             for (const Slot* s : line) {
-                float w = s->size.x > 0 ? s->size.x : c.width();
-                if (s->maxWidth > s->size.x) w += (s->maxWidth - s->size.x) * grow;
+                float w = s->size.x > 0 ? s->size.x * k : c.width();
+                if (s->maxWidth > s->size.x) w += (s->maxWidth - s->size.x) * k * grow;
                 // Centred in the line's height, below the room kept above it.
-                const float cy = y - s->above - (h - s->above) * 0.5f;
-                Put(*s, Box(x, cy - s->size.y * 0.5f, x + w, cy + s->size.y * 0.5f));
+                const float above = s->above * k, height = s->size.y * k;
+                const float cy = y - above - (h - above) * 0.5f;
+                Put(*s, Box(x, cy - height * 0.5f, x + w, cy + height * 0.5f), k);
                 x += w + kGap;
             }
             y -= h;
@@ -112,10 +136,10 @@ struct Stack {
     /// there is room), or the 3D view with the station chip in its lower right corner.
     void Chart(engine::Rect c) {
         if (state.edition3d) {
-            if (const Slot* v = Find("View3D")) Put(*v, c);
+            if (const Slot* v = Find("View3D")) Put(*v, c, 1);
             // The hands' switch is the view's own child, in its lower left corner.
             if (const Slot* chip = Find("StationChip"))
-                Put(*chip, Box(c.x + c.width - kGap - chip->size.x, c.y + kGap, c.x + c.width - kGap, c.y + kGap + chip->size.y));
+                Put(*chip, Box(c.x + c.width - kGap - chip->size.x, c.y + kGap, c.x + c.width - kGap, c.y + kGap + chip->size.y), 1);
             if (const Slot* logo = Find("Logo")) Put(*logo, Box(0, 0, logo->size.x, logo->size.y), 1, false);
             return;
         }
@@ -174,7 +198,7 @@ std::vector<Placement> LayOut(const ScreenState& state) {
         const float x = (left + right) * 0.5f - rowWidth * 0.5f + static_cast<float>(col) * (buttonWidth + kBarPad);
         const float cy = top - kGap * 0.5f - kBarRow * (static_cast<float>(row) + 0.5f);
         const glm::vec2 size = entries[static_cast<std::size_t>(i)]->size;
-        st.Put(*entries[static_cast<std::size_t>(i)], Box(x, cy - size.y * 0.5f, x + buttonWidth, cy + size.y * 0.5f));
+        st.Put(*entries[static_cast<std::size_t>(i)], Box(x, cy - size.y * 0.5f, x + buttonWidth, cy + size.y * 0.5f), 1);
     }
 
     const float below = barBottom - kGap;
@@ -183,8 +207,13 @@ std::vector<Placement> LayOut(const ScreenState& state) {
         float bannerTop = bottom;
         if (const Slot* banner = st.Find("AdBanner")) {
             bannerTop = bottom + banner->size.y;
-            st.Put(*banner, Box(-half.x, bottom, half.x, bannerTop));
+            st.Put(*banner, Box(-half.x, bottom, half.x, bannerTop), 1);
         }
+        if (state.piano)
+            st.FitRows({Area::Title, Area::Tune, Area::Note, Area::Listen, Area::Controls, Area::Piano}, col,
+                       below - bannerTop, kMinChart);
+        else
+            st.FitRows({Area::Title, Area::Tune, Area::Note, Area::Listen, Area::Controls}, col, below - bannerTop, kMinChart);
         const float titleBottom = st.Row(Area::Title, col, below);
         // The rows under the chart, from the bottom up.
         const Area lower[] = {Area::Tune, Area::Note, Area::Listen, Area::Controls, Area::Piano};
@@ -209,9 +238,13 @@ std::vector<Placement> LayOut(const ScreenState& state) {
     float bannerTop = bottom;
     if (const Slot* banner = st.Find("AdBanner")) {
         bannerTop = bottom + banner->size.y;
-        st.Put(*banner, Box(split, bottom, half.x, bannerTop));
+        st.Put(*banner, Box(split, bottom, half.x, bannerTop), 1);
     }
     const Area rowsRight[] = {Area::Title, Area::Tune, Area::Note, Area::Listen, Area::Controls, Area::Piano};
+    if (state.piano)
+        st.FitRows({Area::Title, Area::Tune, Area::Note, Area::Listen, Area::Controls, Area::Piano}, col, below - bannerTop - kGap, 0);
+    else
+        st.FitRows({Area::Title, Area::Tune, Area::Note, Area::Listen, Area::Controls}, col, below - bannerTop - kGap, 0);
     float height = 0;
     for (Area a : rowsRight) {
         if (a == Area::Piano && !state.piano) continue;
@@ -277,14 +310,40 @@ layout::ScreenState ScreenLayout::State() const {
         FindAll(*root, name, found);
         return !found.empty();
     };
+    s.shown = [root](std::string_view name) {
+        if (!root) return false;
+        std::vector<engine::GameObject*> found;
+        FindAll(*root, name, found);
+        return std::any_of(found.begin(), found.end(), [](engine::GameObject* go) { return go->activeSelf(); });
+    };
     return s;
+}
+
+std::uint64_t ScreenLayout::ShownSlots() const {
+    engine::GameObject* root = canvas.get();
+    if (!root) return 0;
+    std::uint64_t bits = 0, bit = 1;
+    for (const layout::Slot& slot : layout::kSlots) {
+        if (!slot.whenShown) continue;
+        std::vector<engine::GameObject*> found;
+        FindAll(*root, slot.name, found);
+        if (std::any_of(found.begin(), found.end(), [](engine::GameObject* go) { return go->activeSelf(); })) bits |= bit;
+        bit <<= 1;
+    }
+    return bits;
 }
 
 void ScreenLayout::Start() { Apply(); }
 
 void ScreenLayout::Update() {
-    const layout::ScreenState s = State();
-    if (s.canvas != applied_ || s.piano != appliedPiano_ || s.rotated != appliedRotated_) Apply();
+    // Cheap checks each frame: the canvas (a window resized), the two switches, and the panels
+    // that take room only while shown.
+    glm::vec2 size = applied_;
+    if (engine::GameObject* root = canvas.get())
+        if (auto* c = root->GetComponent<engine::Canvas>()) size = c->canvasSize();
+    const OutputController* o = output.get();
+    const bool piano = o && o->isPianoShown, rotated = o && o->isRotated;
+    if (size != applied_ || piano != appliedPiano_ || rotated != appliedRotated_ || ShownSlots() != appliedShown_) Apply();
 }
 
 void ScreenLayout::Apply() {
@@ -297,13 +356,23 @@ void ScreenLayout::Apply() {
     applied_ = s.canvas;
     appliedPiano_ = s.piano;
     appliedRotated_ = s.rotated;
+    appliedShown_ = ShownSlots();
     for (const layout::Placement& p : layout::LayOut(s)) {
         std::vector<engine::GameObject*> found;
         FindAll(*root, p.name, found);
         for (engine::GameObject* go : found) {
             if (auto* rt = go->GetComponent<engine::RectTransform>()) PlaceOn(*rt, p.box, p.scale);
-            if (!p.shown && go->activeSelf()) go->SetActive(false);
-            if (p.shown && go->name() == "Logo" && !go->activeSelf()) go->SetActive(true);
+            // What the layout hid it shows again when there is room; others' hiding it keeps.
+            if (!p.shown && go->activeSelf()) {
+                go->SetActive(false);
+                hidden_.emplace_back(go);
+            } else if (p.shown && !go->activeSelf()) {
+                auto it = std::find_if(hidden_.begin(), hidden_.end(), [go](const auto& r) { return r.get() == go; });
+                if (it != hidden_.end()) {
+                    go->SetActive(true);
+                    hidden_.erase(it);
+                }
+            }
         }
     }
     for (std::string_view name : layout::kRetired) {

@@ -19,6 +19,7 @@
 //    banner
 // The chart takes what the rows leave; its pictures are scaled evenly to fit it.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,7 @@ struct Slot {
     float maxWidth = 0;         ///< above size.x: the slot grows into a row's spare width up to this
     std::string_view alt = {};  ///< another name for the same slot (the 3D edition's help button)
     float above = 0;            ///< room kept free above the slot (tabs that stick out of it)
+    bool whenShown = false;     ///< takes room only while its object is shown (a panel that comes and goes)
 };
 
 /// Every placed object of the main screen, in the order of its row. A feature adds its control
@@ -51,21 +53,21 @@ inline constexpr Slot kSlots[] = {
     {"btnTunes", Area::TopBar, {196, 140}},
     {"btnOrnaments", Area::TopBar, {196, 140}},
     {"btnPrintChart", Area::TopBar, {196, 140}},
+    {"btnListen", Area::TopBar, {196, 140}},
+    {"btnFollow", Area::TopBar, {196, 140}},
     {"btnHelp", Area::TopBar, {196, 140}, 0, "btnHelp3d"},
     {"btnYouTube", Area::TopBar, {196, 140}},
     {"btnNotesType", Area::Title, {830, 130}, 1100},
     {"Courses", Area::Title, {150, 130}},
-    {"TuneView", Area::Tune, {1040, 300}, 1400},
+    {"TuneView", Area::Tune, {1040, 300}, 1400, {}, 0, true},
     {"btnCurrentNote", Area::Note, {360, 200}},
     {"btnPlayStaff", Area::Note, {640, 200}},
-    {"ListenMeter", Area::Listen, {360, 60}},
-    {"txtListenVerdict", Area::Listen, {360, 60}},
+    {"ListenMeter", Area::Listen, {360, 60}, 0, {}, 0, true},
+    {"txtListenVerdict", Area::Listen, {360, 60}, 0, {}, 0, true},
     {"btnDown", Area::Controls, {150, 150}},
     {"btnPlay", Area::Controls, {180, 180}},
     {"btnUp", Area::Controls, {150, 150}},
     {"variantsPanel", Area::Controls, {470, 150}},
-    {"btnListen", Area::Controls, {150, 150}},
-    {"btnFollow", Area::Controls, {150, 150}},
     {"Keyboard", Area::Piano, {0, 400}, 0, {}, 120},
     {"AdBanner", Area::Banner, {0, 170}},
     // The chart's own: placed by the chart's rule, not in a row.
@@ -73,7 +75,7 @@ inline constexpr Slot kSlots[] = {
     {"Flute", Area::Chart, {260, 780}},
     {"Photo", Area::Chart, {280, 780}},
     {"View3D", Area::Chart, {0, 0}},
-    {"StationChip", Area::Chart, {340, 130}},
+    {"StationChip", Area::Chart, {400, 130}},
 };
 
 /// The names of the two top bars, laid over the top band.
@@ -93,6 +95,8 @@ struct ScreenState {
     bool edition3d = false;
     /// Whether the scene has an object for this slot name.
     std::function<bool(std::string_view)> present;
+    /// Whether that object is shown now (asked of the slots that take room only then).
+    std::function<bool(std::string_view)> shown;
 };
 
 struct Placement {
@@ -124,6 +128,10 @@ protected:
 
 private:
     layout::ScreenState State() const;
+    /// Which of the slots that come and go are shown now, one bit each.
+    std::uint64_t ShownSlots() const;
     glm::vec2 applied_{0};
+    std::uint64_t appliedShown_ = 0;
+    std::vector<engine::Ref<engine::GameObject>> hidden_;  ///< hidden by the layout for want of room
     bool appliedPiano_ = false, appliedRotated_ = false;
 };

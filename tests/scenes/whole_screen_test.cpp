@@ -22,6 +22,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "mode3d/control_camera.h"
 #include "scene/input_controller.h"
 #include "scene/main_scene_controller.h"
 #include "scenes/scenes.h"
@@ -104,8 +105,8 @@ protected:
         return main != nullptr;
     }
 
-    /// Every fault of the screen as it is now, one line each.
-    std::vector<std::string> Faults() {
+    /// Every fault of the screen as it is now, one line each; with a page open, of the page.
+    std::vector<std::string> Faults(GameObject* page = nullptr) {
         Canvas::ForceUpdateCanvases();
         std::vector<std::string> faults;
         Canvas* canvas = nullptr;
@@ -123,7 +124,8 @@ protected:
         };
         std::vector<Item> items;
         const GameObject* view3d = nullptr;
-        for (WorldView* w : engine().FindObjectsOfType<WorldView>())
+        // The 3D view is drawn behind the interface, so a page covers it.
+        for (WorldView* w : page ? std::vector<WorldView*>{} : engine().FindObjectsOfType<WorldView>())
             if (RectTransform* r = w->followRect.get(); r && r->gameObject().ActiveInHierarchy()) {
                 view3d = &r->gameObject();
                 items.push_back({&r->gameObject(), BoxOf(*r), false});
@@ -143,7 +145,13 @@ protected:
             }
             for (auto& c : go.children()) walk(*c);
         };
-        walk(canvas->gameObject());
+        walk(page ? *page : canvas->gameObject());
+        if (page) {
+            const Box shade = BoxOf(*page->GetComponent<RectTransform>());
+            if (shade.lo.x > screen.lo.x + 0.5f || shade.lo.y > screen.lo.y + 0.5f || shade.hi.x < screen.hi.x - 0.5f ||
+                shade.hi.y < screen.hi.y - 0.5f)
+                faults.push_back(page->name() + "'s shade leaves part of the screen undimmed");
+        }
 
         auto inside = [&](const Box& b) {
             return b.lo.x >= screen.lo.x - 0.5f && b.lo.y >= screen.lo.y - 0.5f && b.hi.x <= screen.hi.x + 0.5f &&
@@ -199,7 +207,7 @@ protected:
                 }
             for (auto& c : go.children()) texts(*c);
         };
-        texts(canvas->gameObject());
+        texts(page ? *page : canvas->gameObject());
 
         // Pictures keep their aspect ratio: no squashed scale, no photograph stretched.
         std::function<void(GameObject&)> pictures = [&](GameObject& go) {
@@ -274,6 +282,29 @@ TEST_F(WholeScreenTest, EveryStateOfEveryShapeEditionAndLanguageIsWholeAndClear)
                         ++faultCount;
                     }
                 }
+                // The two pages, open over the screen.
+                for (bool naming : {false, true}) {
+                    if (naming)
+                        input->OnBtnNamingClick();
+                    else
+                        input->OnBtnFingeringClick();
+                    Frames(2);
+                    GameObject* page = (naming ? output->namingPage : output->fingeringPage).get();
+                    for (auto& f : Faults(page)) {
+                        faultsByState[base + (naming ? " names page" : " instruments page")].push_back(f);
+                        ++faultCount;
+                    }
+                    input->ClosePages();
+                }
+                // The 3D edition at its Free station, whose chip carries the longest label.
+                if (auto* stations = engine().FindObjectOfType<ControlCamera>()) {
+                    while (stations->currentPosition != 7) stations->ClickOnPannelPanorama();
+                    Frames(2);
+                    for (auto& f : Faults()) {
+                        faultsByState[base + " free view"].push_back(f);
+                        ++faultCount;
+                    }
+                }
             }
     std::ostringstream report;
     for (auto& [state, faults] : faultsByState) {
@@ -281,6 +312,17 @@ TEST_F(WholeScreenTest, EveryStateOfEveryShapeEditionAndLanguageIsWholeAndClear)
         for (auto& f : faults) report << "    " << f << "\n";
     }
     EXPECT_EQ(faultCount, 0u) << report.str();
+}
+
+TEST_F(WholeScreenTest, AControlMovedOffScreenIsFound) {
+    ASSERT_TRUE(StartApp({1080, 1920}, false, "English"));
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    GameObject* play = GameObject::Find("btnPlay");
+    ASSERT_NE(play, nullptr);
+    play->GetComponent<RectTransform>()->SetAnchoredPosition({600, 0});
+    const auto faults = Faults();
+    EXPECT_NE(std::find(faults.begin(), faults.end(), "Chart/btnPlay is not wholly on screen"), faults.end())
+        << ::testing::PrintToString(faults);
 }
 
 }  // namespace
