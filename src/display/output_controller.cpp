@@ -192,8 +192,16 @@ void SetY(const engine::Ref<engine::RectTransform>& r, float y) {
 void OutputController::RotateFlute() {
     AnalyticsManager::LogEvent(AnalyticsEvents::Flip_click, "", "");
     isRotated = !isRotated;
+    // A hole marker on the instrument's picture turns with it; turning it once more would
+    // undo that and put the half-hole cover on the side away from the finger.
+    const engine::GameObject* flute = rectFlute ? &rectFlute->gameObject() : nullptr;
+    auto onFlute = [flute](const engine::GameObject* h) {
+        for (const engine::GameObject* p = h->parent(); p; p = p->parent())
+            if (p == flute) return true;
+        return false;
+    };
     for (auto& h : holes)
-        if (h) Turn(engine::Ref<engine::RectTransform>(h->GetComponent<engine::RectTransform>()));
+        if (h && !onFlute(h.get())) Turn(engine::Ref<engine::RectTransform>(h->GetComponent<engine::RectTransform>()));
     Turn(rectBtnImgPhoto);
     Turn(rectFlute);
     if (isPianoShown) {

@@ -15,8 +15,9 @@ constexpr float kGap = 20;         // between rows and between the items of a ro
 constexpr float kBarPad = 16;      // between top-bar buttons
 constexpr float kBarRow = 150;     // one row of top-bar buttons
 constexpr float kBarMinButton = 170;
-constexpr float kMaxPictureScale = 1.6f;
+constexpr float kMaxPictureScale = 2.0f;
 constexpr float kMinChart = 420;   // the chart's least height before the rows shrink
+constexpr float kMaxRowScale = 1.4f;
 
 engine::Rect Box(float x0, float y0, float x1, float y1) { return {x0, y0, x1 - x0, y1 - y0}; }
 
@@ -80,11 +81,22 @@ struct Stack {
         k = keep;
         return {h, gaps};
     }
-    /// Shrinks the rows' content when they and `keep` do not fit `room`, no smaller than 0.6.
-    void FitRows(std::initializer_list<Area> areas, Column c, float room, float keep) {
+    /// Shrinks the rows' content when they and `keep` do not fit `room`, no smaller than 0.6;
+    /// with `grow`, enlarges it into a roomy column (a tablet or a desktop window held wide),
+    /// as far as the widest row and the height allow.
+    void FitRows(std::initializer_list<Area> areas, Column c, float room, float keep, bool grow = false) {
         const auto [h, gaps] = Extent(areas, c);
         const float spare = room - keep - kGap * static_cast<float>(gaps);
         k = h > 0 && spare < h ? std::clamp(spare / h, 0.6f, 1.0f) : 1.0f;
+        if (!grow || h <= 0 || spare <= h) return;
+        float widest = 0;
+        for (Area a : areas)
+            for (auto& line : Lines(Present(a), c)) {
+                float w = kGap * static_cast<float>(line.size() - 1);
+                for (const Slot* s : line) w += s->size.x;
+                widest = std::max(widest, w);
+            }
+        if (widest > 0) k = std::clamp(std::min(spare / h, (c.width() - kGap * 4) / widest), 1.0f, kMaxRowScale);
     }
     float RowHeight(Area area, Column c) const {
         float h = 0;
@@ -242,9 +254,10 @@ std::vector<Placement> LayOut(const ScreenState& state) {
     }
     const Area rowsRight[] = {Area::Title, Area::Tune, Area::Note, Area::Listen, Area::Controls, Area::Piano};
     if (state.piano)
-        st.FitRows({Area::Title, Area::Tune, Area::Note, Area::Listen, Area::Controls, Area::Piano}, col, below - bannerTop - kGap, 0);
+        st.FitRows({Area::Title, Area::Tune, Area::Note, Area::Listen, Area::Controls, Area::Piano}, col,
+                   below - bannerTop - kGap, 0, true);
     else
-        st.FitRows({Area::Title, Area::Tune, Area::Note, Area::Listen, Area::Controls}, col, below - bannerTop - kGap, 0);
+        st.FitRows({Area::Title, Area::Tune, Area::Note, Area::Listen, Area::Controls}, col, below - bannerTop - kGap, 0, true);
     float height = 0;
     for (Area a : rowsRight) {
         if (a == Area::Piano && !state.piano) continue;
