@@ -11,6 +11,7 @@
 #include "engine/audio/sdl_mixer_audio.h"
 #include "engine/backend/headless.h"
 #include "engine/backend/headless_renderer.h"
+#include "engine/backend/screen_fit.h"
 #include "engine/backend/sdl_loop.h"
 #include "engine/backend/sdl_platform.h"
 #include "engine/core/engine.h"
@@ -54,6 +55,8 @@ void DumpTree(engine::Engine& e) {
     for (engine::Scene* s : e.loadedScenes())
         for (auto& root : s->roots()) PrintTree(*root, 0);
 }
+
+std::string SizeText(glm::ivec2 size) { return std::to_string(size.x) + "x" + std::to_string(size.y); }
 
 int Fail(const std::string& message, int status) {
     std::fprintf(stderr, "ventage: %s\n", message.c_str());
@@ -125,6 +128,10 @@ int RunHeadless(const app::CommandLine& o, ScriptDriver& driver) {
     engine::EngineConfig config = ConfigFor(o);
     config.platform = &platform;
     config.screenSize = o.size.value_or(kHeadlessDefaultSize);
+    if (const glm::ivec2 fit = engine::FitScreen(config.screenSize); fit != config.screenSize) {
+        engine::Log::Warning("The size " + SizeText(config.screenSize) + " is larger than can be drawn; drawing " + SizeText(fit));
+        config.screenSize = fit;
+    }
     engine::Engine e(config);
     EventRecording events;
     scenes::RegisterScenes(e, {o.edition3d});
@@ -142,7 +149,10 @@ int RunHeadless(const app::CommandLine& o, ScriptDriver& driver) {
 
 int RunWindowed(const app::CommandLine& o, ScriptDriver& driver) {
     engine::SdlWindowOptions window;
-    if (o.size) window.size = *o.size;
+    if (o.size) {
+        window.size = *o.size;
+        window.fitToDisplay = true;
+    }
     std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::Create(window);
     if (!platform) return Fail("no window can be opened (is there a display?); try --headless", 1);
     engine::EngineConfig config = ConfigFor(o);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/platform/file_io.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -39,16 +40,14 @@ bool ParseCount(const std::string& text, long& out) {
 ScriptRunner::ScriptRunner(std::string name, const std::string& text) : name_(std::move(name)) { Parse(text); }
 
 ScriptRunner ScriptRunner::FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    engine::FileRead read = engine::ReadFileLimited(path, kMaxScriptBytes);
+    if (!read.bytes) {
         ScriptRunner failed(path, "");
         failed.state_ = State::Failed;
-        failed.error_ = path + ": the script cannot be read";
+        failed.error_ = path + ": the script cannot be read (" + read.problem + ")";
         return failed;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ScriptRunner(path, text.str());
+    return ScriptRunner(path, *read.bytes);
 }
 
 void ScriptRunner::Fail(int line, const std::string& message) {

@@ -35,7 +35,10 @@ public:
     /// A script from text; `name` is what errors call it (the file name).
     ScriptRunner(std::string name, const std::string& text);
     /// A script read from a file; a file that cannot be read fails at once.
+    /// A script is a regular file of at most kMaxScriptBytes; anything else fails to load,
+    /// named with its fault.
     static ScriptRunner FromFile(const std::string& path);
+    static constexpr std::size_t kMaxScriptBytes = 1u << 20;
 
     /// Runs the commands due before the next frame; call once before each Engine::Step.
     State BeforeFrame(engine::Engine& engine);

@@ -385,7 +385,8 @@ FingerBones BuildFinger(GameObject& hand, SkinnedMeshRenderer& skin, const HandP
     return out;
 }
 
-/// Every distinct holes string of the catalogue, in catalogue order.
+/// Every distinct holes string of the catalogue, in catalogue order: the notes' fingerings, then
+/// those of their ornaments' steps.
 std::vector<std::string> CatalogueFingerings() {
     std::string error;
     const std::vector<Flute> flutes = ResourcesLoader::LoadFlutes(&error);
@@ -396,6 +397,12 @@ std::vector<std::string> CatalogueFingerings() {
         for (const Note& n : f.notes)
             for (const NoteVariants& v : n.noteVariants)
                 if (!v.holesIndexes.empty() && seen.insert(v.holesIndexes).second) out.push_back(v.holesIndexes);
+    // The fingerings that only ornaments use (a cut lifts a finger off a note's fingering).
+    for (const Flute& f : flutes)
+        for (const Note& n : f.notes)
+            for (const NoteOrnament& o : n.ornaments)
+                for (const OrnamentStepRecord& s : o.steps)
+                    if (!s.holes.empty() && seen.insert(s.holes).second) out.push_back(s.holes);
     return out;
 }
 

@@ -31,6 +31,7 @@
 #include "scene/long_press_button.h"
 #include "scene/main_scene_controller.h"
 #include "scenes/instrument_3d.h"
+#include "scenes/ornaments_ui.h"
 #include "scenes/scene_builders.h"
 #include "scenes/piano_keys.h"
 #include "scenes/staff.h"
@@ -63,12 +64,15 @@ engine::Button& TopButton(GameObject& bar, const std::string& name, const std::s
     marker.raycastTarget = false;
     marker.gameObject().SetActive(false);
     ui::Icon(b.gameObject(), icon, 64, {0, 20});
-    auto& text = ui::Label(b.gameObject(), "Label", {190, 40}, {0, -42}, label, 26, ui::kWhite);
-    text.minFontSize = 18;
-    // The label spans the button, however wide the layout makes it.
+    // The label spans the button, however wide the layout makes it; a long one takes two lines
+    // or a smaller size.
+    auto& text = ui::Label(b.gameObject(), "Label", {190, 52}, {0, -40}, label, 26, ui::kWhite);
+    text.minFontSize = 16;
+    text.wrap = true;
+    text.lineSpacing = 0.85f;
     auto* rt = text.GetComponent<RectTransform>();
     rt->SetAnchors({0, 0.5f}, {1, 0.5f});
-    rt->SetSizeDelta({-8, 40});
+    rt->SetSizeDelta({-8, 52});
     return b;
 }
 
@@ -492,6 +496,7 @@ void WireMain(const MainParts& m, const SceneOptions& options) {
         Build3dEdition(*m.chrome.canvas, output,
                        {m.chrome.chart, &m.pictures.flute->gameObject(), &m.pictures.photo->gameObject(),
                         m.chrome.canvas->FindChild("Background"), &aligner});
+    BuildOrnamentsUi(*m.chrome.canvas, *m.chrome.chart, main, output);
 }
 
 void BuildMain(const SceneOptions& options) {

@@ -37,3 +37,4 @@ target_link_libraries(reliability_tests PRIVATE PkgConfig::SQLITE)  # holds the 
 target_compile_definitions(reliability_tests PRIVATE VENTAGE_APP="$<TARGET_FILE:ventage>"
                            VENTAGE_RESOURCES_DIR="${VENTAGE_RESOURCES_DIR}")
 add_dependencies(reliability_tests ventage)
+ventage_test(ornaments ornaments)

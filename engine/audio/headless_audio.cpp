@@ -32,18 +32,25 @@ AudioDevice::Voice HeadlessAudio::Play(const std::shared_ptr<AudioClip>& clip, f
     v.length = LengthAt(*clip, frequency_);
     v.volume = Clamp01(volume);
     v.loop = loop;
+    if (logging_) played_.push_back({lastVoice_, clip->name(), clock_, -1});
     voices_.push_back(std::move(v));
     return lastVoice_;
-}
-
-void HeadlessAudio::Stop(Voice voice) {
-    std::erase_if(voices_, [voice](const VoiceState& v) { return v.id == voice; });
 }
 
 template <class Voices>
 auto* HeadlessAudio::FindIn(Voices& voices, Voice voice) {
     auto it = std::find_if(voices.begin(), voices.end(), [voice](const VoiceState& v) { return v.id == voice; });
     return voice != 0 && it != voices.end() ? &*it : nullptr;
+}
+
+void HeadlessAudio::Stop(Voice voice) {
+    if (const VoiceState* v = FindIn(voices_, voice); logging_ && v && Sounding(*v, clock_))
+        for (auto it = played_.rbegin(); it != played_.rend(); ++it)
+            if (it->voice == voice) {
+                it->stop = clock_;
+                break;
+            }
+    std::erase_if(voices_, [voice](const VoiceState& v) { return v.id == voice; });
 }
 
 bool HeadlessAudio::Sounding(const VoiceState& v, std::int64_t at) const {
@@ -65,6 +72,17 @@ float HeadlessAudio::Time(Voice voice) const {
     const double seconds = static_cast<double>(clock_ - v->start) / frequency_;
     return static_cast<float>(v->loop ? std::fmod(seconds, static_cast<double>(v->clip->frames()) / v->clip->frequency())
                                       : seconds);
+}
+
+void HeadlessAudio::SetPlayLog(bool on) {
+    if (on && !logging_) played_.clear();
+    logging_ = on;
+}
+
+std::vector<HeadlessAudio::PlayedVoice> HeadlessAudio::TakePlayed() {
+    std::vector<PlayedVoice> out = std::move(played_);
+    played_.clear();
+    return out;
 }
 
 void HeadlessAudio::SetCapture(bool on) {

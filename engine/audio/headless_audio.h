@@ -19,8 +19,13 @@
 // interleaved float frames at frequency(), the sum of the voices × their volumes, not
 // clipped, a mono clip on both channels, clips at other rates resampled linearly. TakeMixed
 // hands back and forgets what was captured. Off by default, to spare memory in long runs.
+//
+// Play log. While SetPlayLog(true), every voice started is noted with its clip's name and its
+// start on the clock, and its stop when Stop silences it: what was played when, without
+// reading samples. TakePlayed hands back and forgets the notes. Off by default, as capture is.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
@@ -47,6 +52,18 @@ public:
     bool capturing() const { return capturing_; }
     /// The samples captured since capture began or the last TakeMixed (stereo interleaved).
     std::vector<float> TakeMixed();
+    /// One voice started while the play log was on.
+    struct PlayedVoice {
+        Voice voice = 0;
+        std::string clip;         ///< the clip's name
+        std::int64_t start = 0;   ///< clock at its start, output frames
+        std::int64_t stop = -1;   ///< clock when Stop silenced it; -1 while it was not stopped
+        double startSeconds(int frequency) const { return static_cast<double>(start) / frequency; }
+    };
+    /// Starts (clearing what was noted) or stops noting the voices played.
+    void SetPlayLog(bool on);
+    /// The voices noted since the log began or the last TakePlayed, in starting order.
+    std::vector<PlayedVoice> TakePlayed();
     /// Voices the device still keeps (playing ones; ended ones go in Advance).
     std::size_t VoiceCount() const { return voices_.size(); }
 
@@ -76,6 +93,8 @@ private:
     bool capturing_ = false;
     std::int64_t captureStart_ = 0;  // clock at mixed_[0]
     std::vector<float> mixed_;
+    bool logging_ = false;
+    std::vector<PlayedVoice> played_;
 };
 
 /// The engine's default device.

@@ -7,6 +7,7 @@
 
 #include "engine/backend/sdl_platform.h"
 #include "engine/core/engine.h"
+#include "engine/platform/memory.h"
 
 namespace engine {
 namespace {
@@ -32,6 +33,7 @@ long RunSdlLoop(Engine& engine, SdlPlatform& platform, const SdlLoopOptions& opt
     bool changedLastFrame = true;
     int quickFrames = 0;  // frames in a row run without waiting for the display
     long frames = 0;
+    Uint64 lastReturn = last;  // when freed memory was last given back
     while (!engine.quitRequested() && (options.maxFrames < 0 || frames < options.maxFrames)) {
         // A counted run (screenshots, tests) is meant to end: it does not wait for input.
         const bool busy = changedLastFrame || options.maxFrames >= 0 || engine.visualChanged() ||
@@ -40,6 +42,12 @@ long RunSdlLoop(Engine& engine, SdlPlatform& platform, const SdlLoopOptions& opt
         double allowed = options.maxFrameSeconds;
         SDL_Event event;
         if (!busy) {
+            // Going idle: a moment to give back what the last while freed (not more often than
+            // every few seconds, it walks the heap).
+            if (SecondsSince(lastReturn) >= kReturnMemoryEverySeconds) {
+                ReturnFreeMemory();
+                lastReturn = SDL_GetPerformanceCounter();
+            }
             const int sleep = SleepMilliseconds(engine);
             const int got = sleep < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, sleep);
             if (got) platform.HandleEvent(event, engine);

@@ -11,7 +11,8 @@
 // activated; a routine's next step) run back to back, up to kQuickFrames in a row, so a new
 // scene does not wait a display frame per step; work that goes on longer is paced again. The
 // frame that makes a scene active is not drawn: its components start in the next frame, which
-// is drawn at once (the scene is never shown unfilled).
+// is drawn at once (the scene is never shown unfilled). Going idle, it gives the memory freed
+// meanwhile back to the system (ReturnFreeMemory), at most every kReturnMemoryEverySeconds.
 
 #include <functional>
 
@@ -22,6 +23,8 @@ class SdlPlatform;
 
 /// Frames in a row that draw nothing and run without waiting for the display.
 inline constexpr int kQuickFrames = 8;
+/// The shortest time between two returns of freed memory to the system.
+inline constexpr double kReturnMemoryEverySeconds = 5.0;
 
 struct SdlLoopOptions {
     /// Stop after this many frames, run back to back at the display rate; negative: until the

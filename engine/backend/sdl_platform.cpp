@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/backend/screen_fit.h"
 #include "engine/core/engine.h"
 #include "engine/render/mesh_pass.h"
 #include "engine/platform/log.h"
@@ -66,7 +67,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
         Log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
 
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
-    const glm::ivec2 size = glm::max(options.size, glm::ivec2(1));
+    glm::ivec2 size = glm::max(options.size, glm::ivec2(1));
+    // No bigger than the display shows (less its bars and docks), in the asked proportions.
+    if (SDL_Rect usable; options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const glm::ivec2 fit = FitScreen(size, {usable.w, usable.h});
+        if (fit != size)
+            Log::Warning("The window size " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+                         " does not fit the display; opening " + std::to_string(fit.x) + "x" + std::to_string(fit.y));
+        size = fit;
+    }
     p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!p->window_) {

@@ -37,6 +37,8 @@ class Engine;
 struct SdlWindowOptions {
     glm::ivec2 size{540, 960};  ///< window size in screen points
     std::string title = "Ventage";
+    /// A size asked for by the user is made to fit the display (less its bars), in its shape.
+    bool fitToDisplay = false;
 };
 
 /// VENTAGE_DATA_DIR when set, else SDL_GetPrefPath("Ventage", "Ventage") without its final slash.

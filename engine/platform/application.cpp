@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
@@ -24,28 +25,66 @@ bool HasControlCharacters(const std::string& url) {
 }
 }  // namespace
 
-bool IsAllowedLink(const std::string& url, const std::string& resourcesRoot) {
-    if (url.empty() || HasControlCharacters(url)) return false;
-    const std::string scheme = LowerScheme(url);
-    if (scheme == "https") return url.size() > 8 && url.compare(5, 3, "://") == 0;
-    if (scheme != "file" || resourcesRoot.empty()) return false;
-    std::string path = url.substr(5);
-    if (path.rfind("//", 0) == 0) path = path.substr(2);
-    // No escapes, queries or fragments, and no path that depends on the working folder (or
-    // names a host): what is checked is what opens.
-    if (path.find_first_of("%?#") != std::string::npos || !fs::path(path).is_absolute()) return false;
+std::string PercentEncodePath(const std::string& path) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> LinkToOpen(const std::string& link, const std::string& resourcesRoot) {
+    if (link.empty() || HasControlCharacters(link)) return std::nullopt;
+    const std::string scheme = LowerScheme(link);
+    if (scheme == "https") {
+        if (link.size() > 8 && link.compare(5, 3, "://") == 0) return link;
+        return std::nullopt;
+    }
+    if (resourcesRoot.empty()) return std::nullopt;
     std::error_code ec;
-    fs::path target = fs::weakly_canonical(fs::path(path), ec);
-    if (ec) return false;
-    fs::path root = fs::weakly_canonical(fs::path(resourcesRoot), ec);
-    if (ec) return false;
-    auto [r, t] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-    if (r != root.end()) return false;
+    const fs::path root = fs::canonical(fs::path(resourcesRoot), ec);
+    if (ec) return std::nullopt;
+    fs::path path;
+    if (link.find(':') == std::string::npos) {
+        // A page of the packaged resources, named from their folder ("Help/help_en.html"),
+        // found from the folder's absolute, resolved path: what the working folder is, or what
+        // the folder's name holds ("#", "%"), does not change which file opens.
+        if (fs::path(link).is_absolute() || link.find_first_of("%?#\\") != std::string::npos) return std::nullopt;
+        path = root / link;
+    } else {
+        if (scheme != "file") return std::nullopt;
+        std::string rest = link.substr(5);
+        if (rest.rfind("//", 0) == 0) rest = rest.substr(2);
+        // No escapes, queries or fragments, and no path that depends on the working folder (or
+        // names a host).
+        if (rest.find_first_of("%?#") != std::string::npos || !fs::path(rest).is_absolute()) return std::nullopt;
+        path = rest;
+    }
+    // The browser resolves "." and ".." in the address by itself, before any link: judge the
+    // address it will open, with them already taken out, then where its links lead.
+    path = path.lexically_normal();
+    const fs::path target = fs::weakly_canonical(path, ec);
+    if (ec) return std::nullopt;
+    for (const fs::path& p : {path, target}) {
+        auto [r, t] = std::mismatch(root.begin(), root.end(), p.begin(), p.end());
+        if (r != root.end()) return std::nullopt;
+    }
     // A page, which the browser shows: any other file (a sound, a picture, a folder) would open
     // in whatever program the system has for it.
     const std::string ext = target.extension().string();
-    return fs::is_regular_file(target, ec) && (ext == ".html" || ext == ".htm");
+    if (!fs::is_regular_file(target, ec) || (ext != ".html" && ext != ".htm")) return std::nullopt;
+    return "file://" + PercentEncodePath(path.string());
 }
+
+bool IsAllowedLink(const std::string& url, const std::string& resourcesRoot) { return LinkToOpen(url, resourcesRoot).has_value(); }
 
 void Application::Quit() { Engine::Current().Quit(); }
 std::string Application::platform() { return Engine::Current().platform().PlatformName(); }
@@ -53,15 +92,12 @@ std::string Application::dataPath() { return Engine::Current().settings().dataDi
 
 bool Application::OpenURL(const std::string& link) {
     Engine& e = Engine::Current();
-    // A link without a scheme names a page of the packaged resources ("Help/help_en.html").
-    std::string url = link;
-    if (!link.empty() && link.find(':') == std::string::npos)
-        url = "file://" + (fs::path(e.resources().root()) / link).lexically_normal().string();
-    if (!IsAllowedLink(url, e.resources().root())) {
-        Log::Warning("The link '" + url + "' was not opened: only https links and files of the application may be opened");
+    const std::optional<std::string> url = LinkToOpen(link, e.resources().root());
+    if (!url) {
+        Log::Warning("The link '" + link + "' was not opened: only https links and files of the application may be opened");
         return false;
     }
-    return e.platform().OpenUrl(url);
+    return e.platform().OpenUrl(*url);
 }
 
 bool Application::CaptureScreenshot(const std::string& fileName) {

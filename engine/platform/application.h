@@ -6,9 +6,11 @@
 //   NullPlatform      a quiet stand-in used when an engine is made without a backend
 //   Application       shorthands on the current engine: Quit, platform, OpenURL, …
 //   Screen            sleep time-out (SleepTimeout::NeverSleep = -1)
-//   IsAllowedLink     the links that may be opened: https, and file links to the pages (.html)
-//                     inside the resources
+//   LinkToOpen        the address handed to the browser for a link, when it may be opened:
+//                     https, and file links to the pages (.html) inside the resources
+//   IsAllowedLink     whether LinkToOpen gives one
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,9 +40,13 @@ public:
     bool SaveScreenshot(const std::string&) override { return false; }
 };
 
-/// True for https links without control characters, and file links to an existing page
-/// (.html, .htm) inside `resourcesRoot` given by its absolute path, without escapes, query
-/// or fragment.
+/// For https links without control characters: the link itself. For a page of the resources,
+/// named from their folder ("Help/help_en.html") or by an absolute file link without escapes,
+/// query or fragment: its file address, built from the folder's absolute, resolved path, with
+/// "." and ".." taken out before the check (the browser takes them out itself) and what an
+/// address cannot hold percent-encoded. The page must exist (.html, .htm) and lie inside
+/// `resourcesRoot`, through links too. std::nullopt for anything else.
+std::optional<std::string> LinkToOpen(const std::string& link, const std::string& resourcesRoot);
 bool IsAllowedLink(const std::string& url, const std::string& resourcesRoot);
 
 struct Application {

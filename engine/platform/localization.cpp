@@ -14,10 +14,10 @@ namespace engine {
 void Localization::Load(const Resources& resources) {
     languages_.clear();
     for (const ResourceEntry& entry : resources.List("Localization", {".json"})) {
-        std::ifstream in(entry.file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (auto lang = ReadPhraseFile(text.str(), entry.file, entry.name)) AddLanguage(std::move(*lang));
+        const auto bytes = Resources::ReadFile(entry.file);  // a regular file of bounded size, or named
+        if (!bytes) continue;
+        const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        if (auto lang = ReadPhraseFile(text, entry.file, entry.name)) AddLanguage(std::move(*lang));
     }
 }
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/platform/file_io.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -51,28 +50,18 @@ std::optional<std::vector<unsigned char>> Resources::LoadBytes(std::string_view 
         Log::Error("Resource '" + std::string(path) + "' was not found in " + root_);
         return std::nullopt;
     }
-    std::ifstream in(*file, std::ios::binary | std::ios::ate);
-    if (!in) {
-        Log::Error("Resource file " + *file + " cannot be read");
+    return ReadFile(*file);
+}
+
+std::optional<std::vector<unsigned char>> Resources::ReadFile(const std::string& file) {
+    FileRead read = ReadFileLimited(file, kMaxFileBytes);
+    if (!read.bytes) {
+        Log::Error("Resource file " + file + " cannot be read: " + read.problem);
         return std::nullopt;
     }
-    // Read in one go into a buffer of the file's size: packaged files stay in memory (sounds
-    // and pictures as their files), so no slack is left behind by a growing buffer.
-    const std::streamoff size = in.tellg();
-    std::vector<unsigned char> bytes;
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.seekg(0);
-        in.read(reinterpret_cast<char*>(bytes.data()), size);
-        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    }
-    // A file that grew while read (or reports no size: a pipe) is read to its end.
-    if (in) bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        Log::Error("Resource file " + *file + " cannot be read");
-        return std::nullopt;
-    }
-    return bytes;
+    // Packaged files stay in memory (sounds and pictures as their files): a buffer of exactly
+    // their size.
+    return std::vector<unsigned char>(read.bytes->begin(), read.bytes->end());
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) const {
@@ -89,11 +78,21 @@ std::vector<ResourceEntry> Resources::List(std::string_view folder, const std::v
     }
     fs::path dir = fs::path(root_) / std::string(folder);
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return out;
+    if (!fs::is_directory(dir, ec)) {
+        // Absent is fine (a folder of optional files); anything else in its place is named.
+        if (fs::exists(fs::symlink_status(dir, ec))) Log::Warning("Resource folder " + dir.string() + " is not a folder; nothing is read from it");
+        return out;
+    }
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
         const fs::path& p = it->path();
         if (std::find(extensions.begin(), extensions.end(), LowerExt(p)) == extensions.end()) continue;
+        std::error_code kind;
+        if (!it->is_regular_file(kind)) {
+            // A folder, a pipe or a link that leads nowhere where a file was expected.
+            Log::Warning("Resource " + p.string() + " is not a file" + (kind ? " (" + kind.message() + ")" : "") +
+                         "; it is left out");
+            continue;
+        }
         // Named by where it is listed: fs::relative would follow a linked file out of the folder.
         out.push_back({p.stem().string(), (fs::path(std::string(folder)) / p.filename()).generic_string(), p.string()});
     }

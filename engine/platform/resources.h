@@ -32,8 +32,14 @@ public:
     std::optional<std::string> Find(std::string_view path, const std::vector<std::string>& extensions) const;
     std::optional<std::string> LoadText(std::string_view path) const;
     std::optional<std::vector<unsigned char>> LoadBytes(std::string_view path, const std::vector<std::string>& extensions) const;
+    /// A file found by Find or List: a regular file of at most kMaxFileBytes, else std::nullopt
+    /// with an error naming it and why.
+    static std::optional<std::vector<unsigned char>> ReadFile(const std::string& file);
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
     /// Files directly under `folder` (no subfolders) whose extension is one of `extensions`
-    /// (lower case, with the dot), sorted by path.
+    /// (lower case, with the dot), sorted by path. An entry with such an extension that is no
+    /// file (a folder, a pipe, a broken or looping link), and a `folder` that is no folder, are
+    /// named in a warning and left out.
     std::vector<ResourceEntry> List(std::string_view folder, const std::vector<std::string>& extensions) const;
 
     void RegisterTemplate(ObjectTemplate objectTemplate);

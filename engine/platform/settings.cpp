@@ -1,17 +1,12 @@
 #include "engine/platform/settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/platform/file_io.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -45,20 +40,20 @@ std::string Settings::GetString(const std::string& key, const std::string& fallb
 }
 
 void Settings::Load() {
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
-    std::string problem;
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        problem = "it cannot be read";
-    } else {
-        std::stringstream text;
-        text << in.rdbuf();
+    FileRead read = ReadFileLimited(file_, kMaxFileBytes);
+    if (read.missing) return;
+    std::string problem = read.problem;
+    if (read.bytes) {
         try {
-            auto doc = nlohmann::json::parse(text.str());
+            auto doc = nlohmann::json::parse(*read.bytes);
             if (!doc.is_object()) throw std::runtime_error("the document is not a JSON object");
             for (auto& [key, v] : doc.items()) {
-                if (v.is_number_integer() && v.get<long long>() >= INT32_MIN && v.get<long long>() <= INT32_MAX)
+                // Whole numbers within an int's range are ints, others numbers (2^64 − 1 is
+                // compared unsigned, so it cannot pass for −1).
+                const bool intRange = v.is_number_integer() &&
+                                      (v.is_number_unsigned() ? v.get<std::uint64_t>() <= INT32_MAX
+                                                              : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX);
+                if (intRange)
                     values_[key] = v.get<int>();
                 else if (v.is_number() && std::abs(v.get<double>()) > std::numeric_limits<float>::max())
                     // Converting it would be undefined, and the infinity it gives is saved as null.
@@ -76,7 +71,9 @@ void Settings::Load() {
         }
     }
     if (problem.empty()) return;
-    const std::string aside = file_ + ".corrupt";
+    // Each damaged file gets a name of its own, so an earlier one set aside is never lost.
+    const std::string aside = SetAsideName(file_, ".corrupt");
+    std::error_code ec;
     fs::rename(file_, aside, ec);
     Log::Warning("Settings file " + file_ + " is unusable (" + problem + "); it was moved to " + aside +
                  (ec ? " (the move failed: " + ec.message() + ")" : "") + " and the settings start empty");
@@ -90,37 +87,10 @@ bool Settings::Save() {
 
     std::error_code ec;
     fs::create_directories(dataDir_, ec);
-    const std::string tmp = file_ + ".tmp";
-    auto fail = [&](const std::string& what) {
-        Log::Error("Settings could not be saved to " + file_ + ": " + what + "; the previous file is kept");
-        ::unlink(tmp.c_str());
-        return false;
-    };
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return fail(std::strerror(errno));
-    std::size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            return fail(std::strerror(err));
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        int err = errno;
-        ::close(fd);
-        return fail(std::strerror(err));
-    }
-    if (::close(fd) != 0) return fail(std::strerror(errno));
-    if (::rename(tmp.c_str(), file_.c_str()) != 0) return fail(std::strerror(errno));
-    if (int dir = ::open(dataDir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    const std::string problem = WriteFileAtomically(file_, text, 0600);
+    if (problem.empty()) return true;
+    Log::Error("Settings could not be saved to " + file_ + ": " + problem + "; the previous file is kept");
+    return false;
 }
 
 }  // namespace engine

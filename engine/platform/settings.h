@@ -2,12 +2,16 @@
 // Settings: the stored settings, one JSON file ("settings.json") in the user's data folder.
 //
 //   HasKey / GetInt / GetFloat / GetString / SetInt / SetFloat / SetString / DeleteKey
-//   Save   writes atomically: a temporary file, flushed and synced, renamed over the old one,
-//          then the folder synced. A failed save is logged, returns false, and leaves the
-//          previous file as it was.
-// A corrupt or unreadable file is moved aside (".corrupt" added to its name) with a warning
-// naming it, and the settings start empty. Values of another type read as the default.
+//   Save   writes atomically (WriteFileAtomically: a temporary file created exclusively, never
+//          through a link, flushed and synced, renamed over the old one, then the folder
+//          synced). A failed save is logged, returns false, and leaves the previous file as it
+//          was.
+// A corrupt or unreadable file (damaged JSON, not a regular file, more than kMaxFileBytes) is
+// moved aside under a name of its own (".corrupt", then ".corrupt.2"…) with a warning naming
+// it, and the settings start empty. Values of another type read as the default; whole
+// numbers outside an int's range are kept as numbers.
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <variant>
@@ -16,6 +20,9 @@ namespace engine {
 
 class Settings {
 public:
+    /// A settings file of megabytes is damage, not settings.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+
     /// Reads `dataDir`/settings.json when it exists. An empty folder keeps the settings in memory.
     explicit Settings(std::string dataDir);
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -10,6 +11,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/render/world_view.h"
 
 namespace engine {
@@ -34,6 +37,7 @@ MeshPass::~MeshPass() = default;
 
 int MeshPass::AddTo(Renderer& renderer) {
     auto pass = std::make_shared<MeshPass>();
+    pass->SetTextureSource([&renderer](const std::shared_ptr<Texture>& t) { return renderer.TextureFor(t); });
     return renderer.AddWorldRenderer([pass](SDL_Renderer* target, Engine& engine) { pass->Draw(target, engine); });
 }
 
@@ -49,7 +53,8 @@ void MeshPass::Draw(SDL_Renderer* target, Engine& engine) {
     SDL_RenderSetClipRect(target, nullptr);
 }
 
-void MeshPass::Emit(const Corner& a, const Corner& b, const Corner& c, glm::vec4 rect, float screenHeight, float bias) {
+void MeshPass::Emit(const Corner& a, const Corner& b, const Corner& c, const Target& to, float key,
+                    SDL_Texture* texture) {
     const Corner* corners[3] = {&a, &b, &c};
     glm::vec2 ndc[3];
     for (int k = 0; k < 3; ++k) ndc[k] = glm::vec2(corners[k]->clip) / corners[k]->clip.w;
@@ -58,14 +63,62 @@ void MeshPass::Emit(const Corner& a, const Corner& b, const Corner& c, glm::vec4
         ++stats_.culled;
         return;
     }
-    order_.push_back({a.depth + b.depth + c.depth + bias, static_cast<std::uint32_t>(triangles_.size())});
+    order_.push_back({a.depth + b.depth + c.depth + key, static_cast<std::uint32_t>(triangles_.size()), texture});
+    const glm::vec4 rect = to.rect;
     for (int k = 0; k < 3; ++k) {
         SDL_Vertex v;
         v.position.x = rect.x + (ndc[k].x * 0.5f + 0.5f) * rect.z;
-        v.position.y = screenHeight - (rect.y + (ndc[k].y * 0.5f + 0.5f) * rect.w);
+        v.position.y = to.screenHeight - (rect.y + (ndc[k].y * 0.5f + 0.5f) * rect.w);
         v.color = Unpack(Pack(corners[k]->color));
-        v.tex_coord = {0, 0};
+        v.tex_coord = {corners[k]->uv.x, corners[k]->uv.y};
         triangles_.push_back(v);
+    }
+}
+
+void MeshPass::EmitClipped(const Corner (&in)[3], const Target& to, float key, SDL_Texture* texture) {
+    // What lies behind the near plane is dropped, a corner or two of the triangle is cut off
+    // (the part left is one or two triangles).
+    const float nearPlane = to.nearPlane;
+    int inside = 0;
+    for (const Corner& c : in) inside += c.depth >= nearPlane ? 1 : 0;
+    Corner out[4];
+    int count = 0;
+    if (inside == 3) {
+        std::copy(in, in + 3, out);
+        count = 3;
+    } else if (inside > 0) {
+        for (int k = 0; k < 3; ++k) {
+            const Corner &a = in[k], &b = in[(k + 1) % 3];
+            const bool aIn = a.depth >= nearPlane, bIn = b.depth >= nearPlane;
+            if (aIn) out[count++] = a;
+            if (aIn != bIn) {
+                const float f = (nearPlane - a.depth) / (b.depth - a.depth);
+                out[count++] = {glm::mix(a.clip, b.clip, f), nearPlane, glm::mix(a.color, b.color, f), glm::mix(a.uv, b.uv, f)};
+            }
+        }
+    }
+    if (count == 0) {
+        ++stats_.culled;
+        return;
+    }
+    for (int k = 1; k + 1 < count; ++k) Emit(out[0], out[k], out[k + 1], to, key, texture);
+}
+
+void MeshPass::AddSprites(Engine& engine, const glm::mat4& toClip, const glm::mat4& viewMatrix, const Target& to) {
+    std::array<glm::vec3, 4> positions;
+    std::array<glm::vec2, 4> uvs;
+    for (SpriteRenderer* sprite : engine.FindObjectsOfType<SpriteRenderer>()) {
+        if (!sprite->isActiveAndEnabled() || !sprite->WorldCorners(positions, uvs)) continue;
+        ++stats_.sprites;
+        SDL_Texture* texture = textures_ ? textures_(sprite->sprite->texture) : nullptr;
+        Corner corners[4];
+        for (int k = 0; k < 4; ++k) {
+            const glm::vec4 p(positions[k], 1.0f);
+            corners[k] = {toClip * p, (viewMatrix * p).z, sprite->color, uvs[k]};
+        }
+        const float key = 3.0f * sprite->sortBias;
+        EmitClipped({corners[0], corners[1], corners[2]}, to, key, texture);
+        EmitClipped({corners[0], corners[2], corners[3]}, to, key, texture);
     }
 }
 
@@ -96,6 +149,7 @@ void MeshPass::DrawView(SDL_Renderer* target, Engine& engine, const WorldView& v
     const float lightLength = glm::length(light);
     const glm::vec3 toLight = lightLength > 0 ? -light / lightLength : glm::vec3(0, 1, 0);
 
+    const Target to{r, screenHeight, cam.nearClipPlane};
     triangles_.clear();
     order_.clear();
     for (MeshRenderer* renderer : engine.FindObjectsOfType<MeshRenderer>()) {
@@ -137,48 +191,33 @@ void MeshPass::DrawView(SDL_Renderer* target, Engine& engine, const WorldView& v
                 ++stats_.culled;
                 continue;
             }
-            // Cut at the near plane: what lies behind it is dropped, a corner or two of the
-            // triangle is cut off (the part left is one or two triangles).
-            Corner in[3], out[4];
-            int inside = 0;
-            for (int k = 0; k < 3; ++k) {
-                in[k] = {clip_[corner[k]], depth_[corner[k]], lit_[corner[k]]};
-                inside += in[k].depth >= cam.nearClipPlane ? 1 : 0;
-            }
-            int count = 0;
-            if (inside == 3) {
-                std::copy(in, in + 3, out);
-                count = 3;
-            } else if (inside > 0) {
-                for (int k = 0; k < 3; ++k) {
-                    const Corner &a = in[k], &b = in[(k + 1) % 3];
-                    const bool aIn = a.depth >= cam.nearClipPlane, bIn = b.depth >= cam.nearClipPlane;
-                    if (aIn) out[count++] = a;
-                    if (aIn != bIn) {
-                        const float f = (cam.nearClipPlane - a.depth) / (b.depth - a.depth);
-                        out[count++] = {glm::mix(a.clip, b.clip, f), cam.nearClipPlane, glm::mix(a.color, b.color, f)};
-                    }
-                }
-            }
-            if (count == 0) {
-                ++stats_.culled;
-                continue;
-            }
+            Corner in[3];
+            for (int k = 0; k < 3; ++k) in[k] = {clip_[corner[k]], depth_[corner[k]], lit_[corner[k]]};
             float key = bias;
             if (!mesh.sortBias.empty())
                 for (std::uint32_t c : corner) key += c < mesh.sortBias.size() ? mesh.sortBias[c] : 0.0f;
-            for (int k = 1; k + 1 < count; ++k) Emit(out[0], out[k], out[k + 1], r, screenHeight, key);
+            EmitClipped(in, to, key, nullptr);
         }
     }
+    AddSprites(engine, toClip, viewMatrix, to);
     std::sort(order_.begin(), order_.end(), [](const Sorted& x, const Sorted& y) { return x.depth > y.depth; });
     ordered_.clear();
     ordered_.reserve(triangles_.size());
     for (const Sorted& s : order_) ordered_.insert(ordered_.end(), triangles_.begin() + s.first, triangles_.begin() + s.first + 3);
     stats_.triangles += static_cast<int>(order_.size());
-    // Opaque triangles need no blending, and the software renderer fills much faster without it.
-    const bool opaque = std::all_of(ordered_.begin(), ordered_.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+    // Opaque plain triangles need no blending, and the software renderer fills much faster
+    // without it; a picture may have transparent pixels.
+    const bool opaque = std::all_of(order_.begin(), order_.end(), [](const Sorted& s) { return s.texture == nullptr; }) &&
+                        std::all_of(ordered_.begin(), ordered_.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
     SDL_SetRenderDrawBlendMode(target, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (!ordered_.empty()) SDL_RenderGeometry(target, nullptr, ordered_.data(), static_cast<int>(ordered_.size()), nullptr, 0);
+    // One call per run of triangles that share a texture (or have none), in depth order.
+    for (std::size_t first = 0; first < order_.size();) {
+        std::size_t last = first + 1;
+        while (last < order_.size() && order_[last].texture == order_[first].texture) ++last;
+        SDL_RenderGeometry(target, order_[first].texture, ordered_.data() + 3 * first, static_cast<int>(3 * (last - first)),
+                           nullptr, 0);
+        first = last;
+    }
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
 }
 

@@ -325,6 +325,13 @@ void Renderer::DrawText(const Frame& frame, const DrawItem& item, const Text& te
 
     TextKey key;
     key.text = text.text();
+    if (key.text.size() > kMaxLineCharacters) {  // shorter texts are within every limit
+        bool elided = false;
+        key.text = LimitText(key.text, elided);
+        if (elided && warnedLongTexts_.insert(text.gameObject().name()).second)
+            Log::Warning("The text of '" + text.gameObject().name() + "' is too long to draw whole (" +
+                         std::to_string(text.text().size()) + " bytes); the rest is left out");
+    }
     key.family = static_cast<int>(text.font);
     key.pixelSize = static_cast<int>(std::lround(text.fontSize() * scale));
     key.bold = text.bold ? 1 : 0;

@@ -5,12 +5,14 @@
 //   Render            clear with the main camera's background (dark grey without a camera),
 //                     the world renderers (the 3D view), then the user interface back to front
 //   AddWorldRenderer  a pass drawn after the clear and before the interface
+//   TextureFor        a picture's upload, for a world pass (cached with the interface's)
 //   ReadBack          the drawn pixels as an engine Texture (screenshots, tests)
 //   textureCount / textCount / fonts   what is cached, for tests and diagnostics
 //
 // Images are textured (or plain) quads: upright, mirrored or half-turned ones are copied as
 // rectangles (filtered scaling, also in software), other turns are two triangles through
-// SDL_RenderGeometry; sliced images are nine quads. Texts are rasterized once per (text, family, pixel size,
+// SDL_RenderGeometry; sliced images are nine quads. A text longer than the limits of LimitText
+// is drawn cut (its object named once in the log). Texts are rasterized once per (text, family, pixel size,
 // bold, wrap width, spacing, alignment) and drawn white, tinted by their colour × tint. Uploaded
 // textures are kept per engine Texture and refreshed when its version changes; cache entries
 // unused for a while, and those of textures that no longer exist, are freed. A picture kept as
@@ -23,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -58,6 +61,9 @@ public:
     /// Adds a pass drawn before the interface, in the order added; returns its id.
     int AddWorldRenderer(WorldRenderer pass);
     void RemoveWorldRenderer(int id);
+    /// The upload of an engine texture into the target, cached as the interface's pictures are;
+    /// nullptr for no texture or a failed upload. For world passes drawing pictures (sprites).
+    SDL_Texture* TextureFor(const std::shared_ptr<Texture>& texture) { return Upload(texture); }
 
     SDL_Renderer* target() const { return target_; }
     /// Draws into another SDL renderer from now on (the cached textures of the old one go).
@@ -117,6 +123,7 @@ private:
     using FitKey = std::tuple<std::string, int, int, int, int, int, int, int, int>;
     std::map<FitKey, int> fitted_;  ///< best-fit sizes by text, style and box
     std::vector<SDL_Texture*> spares_;  // retired uploads, newest last
+    std::set<std::string> warnedLongTexts_;  // objects whose text was cut, each named once
     std::size_t idlePictureBudget_ = 6u << 20;
     std::map<int, WorldRenderer> worldRenderers_;
     int nextWorldRenderer_ = 1;

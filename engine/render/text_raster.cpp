@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kEllipsis = 0x2026;
 constexpr int kMaxPixelSize = 1024;
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -149,6 +150,18 @@ void Blit(SDL_Surface* surface, TextBitmap& out, int left, int top) {
     if (argb != surface) SDL_FreeSurface(argb);
 }
 
+// Cuts a laid-out line to `maxWidth` pixels, ending it with an ellipsis.
+void CutLine(FontLibrary& fonts, Line& line, int maxWidth, const TextStyle& style, int primary) {
+    int ellipsis = 0, minx, maxx, miny, maxy;
+    if (TTF_Font* font = fonts.Open(primary, style.pixelSize))
+        if (TTF_GlyphMetrics32(font, kEllipsis, &minx, &maxx, &miny, &maxy, &ellipsis) != 0) ellipsis = 0;
+    int x = 0;
+    std::size_t keep = 0;
+    while (keep < line.glyphs.size() && x + line.glyphs[keep].advance + ellipsis <= maxWidth) x += line.glyphs[keep++].advance;
+    line.glyphs.resize(keep);
+    line.glyphs.push_back({kEllipsis, primary, ellipsis});
+}
+
 }  // namespace
 
 std::vector<char32_t> DecodeUtf8(std::string_view text) {
@@ -191,6 +204,38 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
     return out;
 }
 
+std::string LimitText(std::string_view utf8, bool& elided) {
+    elided = false;
+    // The first kMaxTextCharacters characters lie within four times as many bytes.
+    const std::vector<char32_t> cps = DecodeUtf8(utf8.substr(0, std::min(utf8.size(), 4 * kMaxTextCharacters + 4)));
+    std::string out;
+    out.reserve(std::min(utf8.size(), 4 * kMaxTextCharacters + 8));
+    std::size_t count = 0, line = 0;
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        const char32_t c = cps[i];
+        if (count == kMaxTextCharacters) {
+            AppendUtf8(out, kEllipsis);
+            elided = true;
+            break;
+        }
+        if (c == U'\n') {
+            line = 0;
+        } else if (line == kMaxLineCharacters) {
+            // The rest of this line is left out; the next line starts after its break.
+            AppendUtf8(out, kEllipsis);
+            elided = true;
+            while (i + 1 < cps.size() && cps[i + 1] != U'\n') ++i;
+            ++line;
+            continue;
+        } else {
+            ++line;
+        }
+        AppendUtf8(out, c);
+        ++count;
+    }
+    return out;
+}
+
 TextBitmap RasterizeText(FontLibrary& fonts, std::string_view utf8, const TextStyle& requested) {
     TextBitmap out;
     TextStyle style = requested;
@@ -201,7 +246,8 @@ TextBitmap RasterizeText(FontLibrary& fonts, std::string_view utf8, const TextSt
 
     std::vector<Line> lines;
     std::vector<char32_t> paragraph;
-    const std::vector<char32_t> all = DecodeUtf8(utf8);
+    const std::string limited = LimitText(utf8, out.elided);
+    const std::vector<char32_t> all = DecodeUtf8(limited);
     for (std::size_t i = 0; i <= all.size(); ++i) {
         if (i == all.size() || all[i] == U'\n') {
             Wrap(ShapeParagraph(fonts, paragraph, style, primary), style.wrapWidth, lines);
@@ -211,8 +257,25 @@ TextBitmap RasterizeText(FontLibrary& fonts, std::string_view utf8, const TextSt
         }
     }
 
+    // Lines that would reach below the bitmap's limit are left out; the last one shown says so.
+    if (TTF_Font* font = fonts.Open(primary, style.pixelSize)) {
+        const int skip = std::max(1, static_cast<int>(static_cast<float>(TTF_FontLineSkip(font)) * std::max(0.0f, style.lineSpacing) + 0.5f));
+        const std::size_t fit = static_cast<std::size_t>(std::max(1, (kMaxTextSide - 2 * TTF_FontHeight(font)) / skip));
+        if (lines.size() > fit) {
+            lines.erase(lines.begin() + static_cast<long>(fit), lines.end());
+            CutLine(fonts, lines.back(), kMaxTextSide, style, primary);
+            out.elided = true;
+        }
+    }
+
     int top = 0, width = 0, height = 0;
     for (Line& line : lines) {
+        int lineWidth = 0;
+        for (const Glyph& g : line.glyphs) lineWidth += g.advance;
+        if (lineWidth > kMaxTextSide) {
+            CutLine(fonts, line, kMaxTextSide, style, primary);
+            out.elided = true;
+        }
         for (const Glyph& g : line.glyphs) {
             if (line.runs.empty() || line.runs.back().face != g.face) line.runs.push_back({g.face, {}});
             AppendUtf8(line.runs.back().utf8, g.cp);

@@ -7,6 +7,10 @@
 //                  wrap width is given); each line split into runs of characters that one face
 //                  draws, so Latin, Cyrillic, Chinese and music signs all get real glyphs;
 //                  runs rendered with TTF_RenderUTF8_Blended and set on a shared baseline
+//   LimitText      what of a text is drawn at most: kMaxTextCharacters in all and
+//                  kMaxLineCharacters a line, the rest elided with "…"; RasterizeText also
+//                  keeps the bitmap within kMaxTextSide pixels a side (lines cut, or dropped, with
+//                  "…"), so no text, however long, can take more than a bounded amount of memory
 //   FitPixelSize   the size at which a text fits a box (the best fit of Text::minFontSize)
 
 #include <cstdint>
@@ -33,11 +37,19 @@ struct TextBitmap {
     std::vector<std::uint8_t> coverage;  ///< width × height, 0…255
     /// The faces the text was drawn with, in order of first use (for checks of font choice).
     std::vector<int> faces;
+    bool elided = false;  ///< some of the text did not fit the limits and was left out
     bool empty() const { return width == 0 || height == 0; }
 };
 
 /// Decodes UTF-8; an invalid byte becomes U+FFFD and decoding goes on with the next byte.
 std::vector<char32_t> DecodeUtf8(std::string_view text);
+
+inline constexpr std::size_t kMaxTextCharacters = 4000;
+inline constexpr std::size_t kMaxLineCharacters = 1000;
+inline constexpr int kMaxTextSide = 8192;
+
+/// The text cut to the character limits, "…" where something was left out; `elided` tells.
+std::string LimitText(std::string_view utf8, bool& elided);
 
 TextBitmap RasterizeText(FontLibrary& fonts, std::string_view utf8, const TextStyle& style);
 

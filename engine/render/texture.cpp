@@ -8,6 +8,7 @@
 #include <utility>
 #include <mutex>
 
+#include "engine/platform/file_io.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -257,6 +258,35 @@ bool Texture::LoadImage(const std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
+namespace {
+
+/// An SDL stream that appends what is written to a byte string (SDL has none that grows).
+SDL_RWops* GrowingBuffer(std::string& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops* ops) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(ops->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* ops, Sint64, int whence) -> Sint64 {
+        // Only asked where it is (PNG is written front to back).
+        return whence == RW_SEEK_END || whence == RW_SEEK_CUR
+                   ? static_cast<Sint64>(static_cast<std::string*>(ops->hidden.unknown.data1)->size())
+                   : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ops, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(ops->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* ops) -> int {
+        SDL_FreeRW(ops);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
 bool Texture::SavePng(const std::string& file) const {
     InitImageCodecs();
     if (width_ == 0 || height_ == 0) {
@@ -269,10 +299,19 @@ bool Texture::SavePng(const std::string& file) const {
         Log::Error("Texture '" + name_ + "' cannot be written to " + file + ": " + SDL_GetError());
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
-    if (!ok) Log::Error("Texture '" + name_ + "' cannot be written to " + file + ": " + SDL_GetError());
+    // Made in memory, then written with every step checked (SDL's file streams do not report a
+    // full disk), through a temporary file, so a failed write leaves no empty or cut file.
+    std::string png;
+    SDL_RWops* out = GrowingBuffer(png);
+    const bool encoded = out && IMG_SavePNG_RW(surface, out, 1) == 0;
     SDL_FreeSurface(surface);
-    return ok;
+    if (!encoded) {
+        Log::Error("Texture '" + name_ + "' cannot be written to " + file + ": " + SDL_GetError());
+        return false;
+    }
+    const std::string problem = WriteFileAtomically(file, png);
+    if (!problem.empty()) Log::Error("Texture '" + name_ + "' cannot be written to " + file + ": " + problem);
+    return problem.empty();
 }
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, glm::vec2 pivot, float pixelsPerUnit, std::string name) {

@@ -21,6 +21,8 @@ public:
     /// Plays the clip of that name (letter case ignored); its length in seconds, 0 when no
     /// clip has that name.
     float PlaySound(const std::string& name, bool isLooped = false, bool isMusic = false);
+    /// The clip of that name (letter case ignored), nullptr when there is none.
+    std::shared_ptr<engine::AudioClip> GetSoundByName(const std::string& name) const;
     /// True while an effect source plays (music is not looked at).
     bool IsPlaying() const;
     /// Stops every playing effect source (music plays on).
@@ -44,7 +46,6 @@ private:
     void LoadSounds();
     static void StoreSound(std::map<std::string, std::shared_ptr<engine::AudioClip>>& map, const std::string& name,
                            std::shared_ptr<engine::AudioClip> clip);
-    std::shared_ptr<engine::AudioClip> GetSoundByName(const std::string& name) const;
     engine::AudioSource* CreateSource();
 
     bool initialized_ = false;

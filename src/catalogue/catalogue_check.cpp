@@ -143,6 +143,15 @@ std::vector<CatalogueProblem> CheckCatalogue(const std::vector<Flute>& flutes,
                 if (assets.photos && !assets.photos->contains(variant.photoName))
                     problems.Flutes(VariantPath(f, n, v) + "/photoName", "no photo " + Quoted(variant.photoName));
             }
+            for (std::size_t o = 0; o < note.ornaments.size(); ++o) {
+                const NoteOrnament& ornament = note.ornaments[o];
+                const std::string ornamentPath = path + "/ornaments/" + std::to_string(o);
+                if (!ParseOrnamentKind(ornament.kind))
+                    problems.Flutes(ornamentPath + "/kind", "unknown ornament " + Quoted(ornament.kind));
+                for (std::size_t s = 0; s < ornament.steps.size(); ++s)
+                    if (auto fault = OrnamentStepFault(flute, ornament.steps[s]); !fault.empty())
+                        problems.Flutes(ornamentPath + "/steps/" + std::to_string(s), fault);
+            }
         }
     }
 

@@ -38,7 +38,7 @@ std::vector<CatalogueProblem> CheckStartupInvariants(
 
 /// The start-up invariants, then: decimal midiNumber, a clip name on every note, holes-string
 /// grammar and hole numbers, unique flute / note / convention names, a name for every note in
-/// every convention, and the clips (compared ignoring letter case, as the sound store does) and
+/// every convention, the ornaments' kinds and steps, and the clips (compared ignoring letter case, as the sound store does) and
 /// photos named, when those sets are given.
 std::vector<CatalogueProblem> CheckCatalogue(const std::vector<Flute>& flutes,
                                              const std::vector<NamingConventionProperty>& conventions,

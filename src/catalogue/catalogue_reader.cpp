@@ -1,5 +1,7 @@
 #include "catalogue/catalogue_reader.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -32,6 +34,16 @@ public:
         if (it == object.end() || it->is_null()) return true;
         if (!it->is_string()) return Fail(path + "/" + member, "expected a string, found " + Describe(*it));
         field = it->get<std::string>();
+        return true;
+    }
+
+    bool Number(const json& object, const char* member, const std::string& path, float& field) {
+        auto it = object.find(member);
+        if (it == object.end() || it->is_null()) return true;
+        if (!it->is_number()) return Fail(path + "/" + member, "expected a number, found " + Describe(*it));
+        field = it->get<float>();
+        // Beyond a float's range it could not be written back (JSON has no infinity).
+        if (!std::isfinite(field)) return Fail(path + "/" + member, "the number " + Describe(*it) + " is out of range");
         return true;
     }
 
@@ -68,11 +80,20 @@ bool ReadVariant(Reader& r, const json& o, const std::string& path, NoteVariants
     return r.Text(o, "photoName", path, v.photoName) && r.Text(o, "holesIndexes", path, v.holesIndexes);
 }
 
+bool ReadOrnament(Reader& r, const json& o, const std::string& path, NoteOrnament& ornament) {
+    auto step = [&r](const json& e, const std::string& p, OrnamentStepRecord& s) {
+        return r.Text(e, "holes", p, s.holes) && r.Text(e, "note", p, s.note) && r.Number(e, "length", p, s.length);
+    };
+    return r.Text(o, "kind", path, ornament.kind) && r.List(o, "steps", path, ornament.steps, step);
+}
+
 bool ReadNote(Reader& r, const json& o, const std::string& path, Note& note) {
     auto variant = [&r](const json& e, const std::string& p, NoteVariants& v) { return ReadVariant(r, e, p, v); };
+    auto ornament = [&r](const json& e, const std::string& p, NoteOrnament& n) { return ReadOrnament(r, e, p, n); };
     return r.Text(o, "noteName", path, note.name) && r.Text(o, "staffNoteName", path, note.staffNoteName) &&
            r.List(o, "noteVariants", path, note.noteVariants, variant) &&
-           r.Text(o, "audioClipName", path, note.audioClipName) && r.Text(o, "midiNumber", path, note.midiNumber);
+           r.Text(o, "audioClipName", path, note.audioClipName) && r.Text(o, "midiNumber", path, note.midiNumber) &&
+           r.List(o, "ornaments", path, note.ornaments, ornament);
 }
 
 bool ReadFlute(Reader& r, const json& o, const std::string& path, Flute& flute) {
@@ -88,6 +109,12 @@ bool ReadConvention(Reader& r, const json& o, const std::string& path, NamingCon
     return r.Text(o, "namingConvention", path, convention.name) && r.List(o, "notes", path, convention.notes, item);
 }
 
+/// The JSON library's message without its "[json.exception.parse_error.101] " prefix.
+std::string WithoutLibraryPrefix(std::string what) {
+    if (auto end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos) what = what.substr(end + 2);
+    return what;
+}
+
 template <class T, class ReadRecord>
 CatalogueReadResult<T> ReadDocument(std::string_view text, std::string_view document, ReadRecord readRecord) {
     CatalogueReadResult<T> result;
@@ -96,15 +123,18 @@ CatalogueReadResult<T> ReadDocument(std::string_view text, std::string_view docu
     try {
         root = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
-        // nlohmann prefixes "[json.exception.parse_error.101] "; the rest names line and column.
-        std::string what = e.what();
-        if (auto end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos)
-            what = what.substr(end + 2);
-        reader.Fail("byte " + std::to_string(e.byte), "not valid JSON: " + what);
+        reader.Fail("byte " + std::to_string(e.byte), "not valid JSON: " + WithoutLibraryPrefix(e.what()));
         result.error = reader.Error();
         return result;
     } catch (const json::exception& e) {
-        reader.Fail("", std::string("not valid JSON: ") + e.what());
+        // A number too large for a double ("1e999") is refused without a position: the number
+        // named in the message is looked for in the text.
+        const std::string what = WithoutLibraryPrefix(e.what());
+        std::string where;
+        if (auto open = what.find('\''), close = what.rfind('\''); open != std::string::npos && close > open + 1)
+            if (auto at = text.find(what.substr(open + 1, close - open - 1)); at != std::string_view::npos)
+                where = "byte " + std::to_string(at + 1);
+        reader.Fail(where, "not valid JSON: " + what);
         result.error = reader.Error();
         return result;
     }
@@ -142,6 +172,20 @@ ordered_json WriteNote(const Note& note) {
     o["noteVariants"] = ListOrNull(note.noteVariants, WriteVariant);
     o["audioClipName"] = TextOrNull(note.audioClipName);
     o["midiNumber"] = TextOrNull(note.midiNumber);
+    // Optional: a note without ornaments is written as documents without the member were.
+    if (!note.ornaments.empty())
+        o["ornaments"] = ListOrNull(note.ornaments, [](const NoteOrnament& ornament) {
+            ordered_json n;
+            n["kind"] = TextOrNull(ornament.kind);
+            n["steps"] = ListOrNull(ornament.steps, [](const OrnamentStepRecord& step) {
+                ordered_json s;
+                s["holes"] = step.holes;  // an empty holes string is a fingering (all open), not an absence
+                s["note"] = TextOrNull(step.note);
+                s["length"] = step.length;
+                return s;
+            });
+            return n;
+        });
     return o;
 }
 

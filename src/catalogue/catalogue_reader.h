@@ -8,7 +8,8 @@
 //
 // Reading rules: a document is one JSON array whose elements become the records in array order;
 // members with other names are ignored; an absent or null member leaves its field empty; any
-// other JSON type than the expected one is an error naming its JSON path.
+// other JSON type than the expected one is an error naming its JSON path. A note's "ornaments"
+// are optional: absent reads as none, and a note without any is written without the member.
 // Writing: members in declared order, four spaces of indent, empty fields written as null.
 
 #include <string>

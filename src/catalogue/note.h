@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/note_ornament.h"
 #include "catalogue/note_variants.h"
 
 struct Note {
@@ -12,6 +13,7 @@ struct Note {
     std::vector<NoteVariants> noteVariants;  ///< the fingerings; element 0 is shown first
     std::string audioClipName;               ///< sound clip name (matched ignoring letter case)
     std::string midiNumber;                  ///< MIDI note number as decimal text, e.g. "74"
+    std::vector<NoteOrnament> ornaments;     ///< optional: the ornaments it takes; absent = none
 
     bool operator==(const Note&) const = default;
 };

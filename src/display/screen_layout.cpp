@@ -14,9 +14,9 @@ namespace {
 constexpr float kGap = 20;         // between rows and between the items of a row
 constexpr float kBarPad = 16;      // between top-bar buttons
 constexpr float kBarRow = 150;     // one row of top-bar buttons
-constexpr float kBarMinButton = 170;
+constexpr float kBarMinButton = 136;  // 48 dp and a little
 constexpr float kMaxPictureScale = 2.0f;
-constexpr float kMinChart = 420;   // the chart's least height before the rows shrink
+constexpr float kMinChart = 360;   // the chart's least height before the rows shrink
 constexpr float kMaxRowScale = 1.4f;
 
 engine::Rect Box(float x0, float y0, float x1, float y1) { return {x0, y0, x1 - x0, y1 - y0}; }
@@ -51,7 +51,7 @@ struct Stack {
         std::vector<std::vector<const Slot*>> lines;
         float used = 0;
         for (const Slot* s : slots) {
-            const float w = s->size.x > 0 ? s->size.x * k : c.width();
+            const float w = s->size.x > 0 ? std::min(s->size.x * k, c.width()) : c.width();
             if (lines.empty() || used + kGap + w > c.width()) {
                 lines.push_back({s});
                 used = w;
@@ -115,7 +115,7 @@ struct Stack {
             float fixed = kGap * static_cast<float>(line.size() - 1);
             float growable = 0;
             for (const Slot* s : line) {
-                fixed += s->size.x > 0 ? s->size.x * k : c.width();
+                fixed += s->size.x > 0 ? std::min(s->size.x * k, c.width()) : c.width();
                 if (s->maxWidth > s->size.x) growable += (s->maxWidth - s->size.x) * k;
             }
             const float spare = std::max(0.0f, c.width() - fixed);
@@ -125,8 +125,9 @@ struct Stack {
                 if (s->maxWidth > s->size.x) width += (s->maxWidth - s->size.x) * k * grow;
             float x = c.x0 + (c.width() - width) * 0.5f;
             for (const Slot* s : line) {
-                float w = s->size.x > 0 ? s->size.x * k : c.width();
-                if (s->maxWidth > s->size.x) w += (s->maxWidth - s->size.x) * k * grow;
+                // No wider than the column (a narrow screen with side insets).
+                float w = s->size.x > 0 ? std::min(s->size.x * k, c.width()) : c.width();
+                if (s->maxWidth > s->size.x) w = std::min(w + (s->maxWidth - s->size.x) * k * grow, c.width());
                 // Centred in the line's height, below the room kept above it.
                 const float above = s->above * k, height = s->size.y * k;
                 const float cy = y - above - (h - above) * 0.5f;
@@ -396,7 +397,8 @@ void ScreenLayout::Apply() {
     // The pages' cards: centred in the safe area, below the top bar's first row.
     for (auto& child : root->children())
         if (child->name().ends_with("Page"))
-            if (engine::GameObject* card = child->FindChild(child->name() + "Card"))
+            if (engine::GameObject* card = child->FindChild(child->name() + "Card") ? child->FindChild(child->name() + "Card")
+                                                                                      : child->FindChild("Card"))
                 if (auto* rt = card->GetComponent<engine::RectTransform>()) {
                     const glm::vec2 size = rt->sizeDelta();
                     const glm::vec2 half = s.canvas * 0.5f;

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -38,12 +39,19 @@ engine::Routine Move(engine::Ref<Target> target, float time, bool unscaledTime, 
     }
 }
 
+/// The alpha of a colour read by `get` and written by `set` moves to `to`.
+template <class Target, class Get, class Set>
+engine::Routine FadeAlpha(Target& overlay, float time, float to, Get get, Set set) {
+    return Move(engine::Ref<Target>(overlay), time, false, get, [to, set](Target& t, glm::vec4 from, float i) {
+        set(t, glm::vec4{from.r, from.g, from.b, Lerp(from.a, to, i)});
+    });
+}
+
+/// A widget's colour, through its accessors (which ask for a redraw themselves).
 template <class Widget>
 engine::Routine FadeColor(Widget& overlay, float time, float to) {
-    return Move(engine::Ref<Widget>(overlay), time, false, [](Widget& w) { return w.color(); },
-                [to](Widget& w, glm::vec4 from, float i) {
-                    w.SetColor({from.r, from.g, from.b, Lerp(from.a, to, i)});
-                });
+    return FadeAlpha(overlay, time, to, [](Widget& w) { return w.color(); },
+                     [](Widget& w, glm::vec4 c) { w.SetColor(c); });
 }
 
 int Base64Value(char c) {
@@ -99,6 +107,15 @@ engine::Routine FunctionsLibrary::Fade(engine::Text& overlay, float time, float 
 
 engine::Routine FunctionsLibrary::Fade(engine::Image& overlay, float time, float to) {
     return FadeColor(overlay, time, to);
+}
+
+engine::Routine FunctionsLibrary::Fade(engine::SpriteRenderer& overlay, float time, float to) {
+    // A renderer's colour is a plain field: each step asks for the redraw itself.
+    return FadeAlpha(overlay, time, to, [](engine::SpriteRenderer& s) { return s.color; },
+                     [](engine::SpriteRenderer& s, glm::vec4 c) {
+                         s.color = c;
+                         engine::Engine::Current().MarkVisualChange();
+                     });
 }
 
 engine::Routine FunctionsLibrary::Fade(engine::CanvasGroup& overlay, float time, float to) {

@@ -2,7 +2,8 @@
 // FunctionsLibrary: small timed routines and helpers any component may use.
 //
 //   CallWithDelay             a routine that calls a callable once after a delay of game time
-//   Fade                      a text's, an image's or a canvas group's alpha to a value
+//   Fade                      a text's, an image's, a sprite renderer's or a canvas group's
+//                             alpha to a value
 //   FadeAudioSource           an audio source's volume to a value
 //   ScaleTo                   a transform's local scale to a 2D target (depth 0) or a
 //                             rectangle's to a 3D one
@@ -35,6 +36,7 @@ class CanvasGroup;
 class GameObject;
 class Image;
 class RectTransform;
+class SpriteRenderer;
 class Text;
 class Texture;
 class Transform;
@@ -57,6 +59,7 @@ public:
     /// The colour's alpha moves to `to`; red, green and blue stay. Scaled time.
     static engine::Routine Fade(engine::Text& overlay, float time, float to);
     static engine::Routine Fade(engine::Image& overlay, float time, float to);
+    static engine::Routine Fade(engine::SpriteRenderer& overlay, float time, float to);
     /// The group's alpha moves to `to`. Scaled time.
     static engine::Routine Fade(engine::CanvasGroup& overlay, float time, float to);
     static engine::Routine FadeAudioSource(engine::AudioSource& source, float endValue, float time,

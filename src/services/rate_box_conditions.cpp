@@ -1,6 +1,7 @@
 #include "services/rate_box_conditions.h"
 
 #include <charconv>
+#include <limits>
 
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
@@ -30,7 +31,9 @@ void RateBoxConditions::Save() { settings_.Save(); }
 
 void RateBoxConditions::CountLaunch(std::int64_t now) {
     if (ReadTime(firstLaunchKey, -1) < 0) WriteTime(firstLaunchKey, now);
-    settings_.SetInt(launchCountKey, launchCount() + 1);
+    // The count stops at its largest value instead of wrapping round to a negative one.
+    const int n = launchCount();
+    settings_.SetInt(launchCountKey, n < std::numeric_limits<int>::max() ? n + 1 : n);
     Save();
 }
 

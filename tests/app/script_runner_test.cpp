@@ -140,10 +140,22 @@ TEST_F(ScriptRunnerTest, ScreenshotWritesThroughThePlatform) {
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
-TEST(ScriptRunnerFileTest, AMissingFileFailsAtOnce) {
-    const ScriptRunner script = ScriptRunner::FromFile("/nonexistent/script.txt");
-    EXPECT_EQ(script.state(), ScriptRunner::State::Failed);
-    EXPECT_EQ(script.error(), "/nonexistent/script.txt: the script cannot be read");
+TEST(ScriptRunnerFileTest, WhatIsNoScriptFileFailsAtOnceNamingWhy) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "folder");
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"/nonexistent/script.txt", "/nonexistent/script.txt: the script cannot be read (it does not exist)"},
+        {(dir.path() / "folder").string(), (dir.path() / "folder").string() + ": the script cannot be read (it is a folder, not a file)"},
+    };
+    for (const Case& c : cases) {
+        const ScriptRunner script = ScriptRunner::FromFile(c.path);
+        EXPECT_EQ(script.state(), ScriptRunner::State::Failed) << c.path;
+        EXPECT_EQ(script.error(), c.error);
+    }
 }
 
 }  // namespace

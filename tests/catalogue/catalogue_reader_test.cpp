@@ -90,10 +90,14 @@ TEST(CatalogueReader, MalformedJsonIsAnErrorNamingTheBytePosition) {
     EXPECT_TRUE(result.error.starts_with("Json/flutes_settings.json byte 30: not valid JSON: ")) << result.error;
     EXPECT_NE(result.error.find("line 2, column 28"), std::string::npos) << result.error;
 
-    for (const char* text : {"", "[", "[{}] trailing", "\xEF\xBB"}) {
+    for (const char* text : {"", "[", "[{}] trailing", "\xEF\xBB", "[{\"fluteName\": 1e999}]"}) {
         SCOPED_TRACE(text);
-        EXPECT_NE(ReadNamingConventions(text).error.find("Json/naming_conventions byte "), std::string::npos);
+        const std::string error = ReadNamingConventions(text).error;
+        EXPECT_NE(error.find("Json/naming_conventions byte "), std::string::npos) << error;
+        EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;  // the library's prefix
     }
+    EXPECT_TRUE(ReadFlutes("[{\"fluteName\": 1e999}]").error.ends_with("byte 16: not valid JSON: number overflow parsing '1e999'"))
+        << ReadFlutes("[{\"fluteName\": 1e999}]").error;
 }
 
 TEST(CatalogueReader, WritesMembersInDeclaredOrderAndEmptyFieldsAsNull) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -86,6 +87,31 @@ TEST_F(FunctionsLibraryTest, FadesMoveOnlyTheAlpha) {
     EXPECT_EQ(text.color(), glm::vec4(1, 0, 0, 0));
     EXPECT_EQ(image.color(), glm::vec4(0.2f, 0.4f, 0.6f, 1));
     EXPECT_EQ(group.alpha(), 0.25f);
+}
+
+TEST_F(FunctionsLibraryTest, ASpriteRendererFadesItsAlphaOnTheSharedSchedule) {
+    // Steps of a quarter of a second keep every value exact.
+    auto& sprite = GameObject::Create("sprite").AddComponent<SpriteRenderer>();
+    sprite.color = {0.2f, 0.4f, 0.6f, 1};
+    Frames(1, 0.25f);
+    const RoutineHandle h = host.StartRoutine(FunctionsLibrary::Fade(sprite, 1.0f, 0));
+    EXPECT_EQ(sprite.color.a, 0.75f);  // one step in at the start
+    Frames(1, 0.25f);
+    EXPECT_EQ(sprite.color.a, 0.5f);
+    host.StopRoutine(h);  // stopped early: the last value stays
+    Frames(2, 0.25f);
+    EXPECT_EQ(sprite.color, glm::vec4(0.2f, 0.4f, 0.6f, 0.5f));
+
+    const RoutineHandle down = host.StartRoutine(FunctionsLibrary::Fade(sprite, 0.5f, 0.25f));
+    EXPECT_EQ(sprite.color.a, 0.375f);
+    Frames(1, 0.25f);  // the alpha reaches the target at the fade's length...
+    EXPECT_EQ(sprite.color, glm::vec4(0.2f, 0.4f, 0.6f, 0.25f));
+    EXPECT_TRUE(Running(down));
+    Frames(1, 0.25f);  // ...and the routine ends on the frame after
+    EXPECT_FALSE(Running(down));
+
+    host.StartRoutine(FunctionsLibrary::Fade(sprite, 0, 1));  // a length of 0 lands at once
+    EXPECT_EQ(sprite.color, glm::vec4(0.2f, 0.4f, 0.6f, 1));
 }
 
 TEST_F(FunctionsLibraryTest, ChangeEnabledStateActsTheFrameAfterTheSumReachesTheTime) {

@@ -98,4 +98,32 @@ TEST_F(HostileLinkTest, ALinkedPageThatLeadsOutOfTheResourcesIsRefused) {
     EXPECT_THAT(OpenedFor("Help/away.html"), IsEmpty());
 }
 
+// The browser takes ".." out of an address before it follows any link, so an address whose
+// links lead back inside the resources may itself point outside: the address is judged.
+TEST_F(HostileLinkTest, AnAddressIsJudgedAsTheBrowserReadsItNotOnlyWhereItsLinksLead) {
+    std::filesystem::create_directories(resources_.path() / "Help" / "a" / "b" / "c" / "d");
+    std::filesystem::create_symlink(resources_.path() / "Help" / "a" / "b" / "c" / "d", resources_.path() / "Help" / "deep");
+    std::ofstream(resources_.path() / "Help" / "a" / "x.html") << "inside";  // where the links lead
+    EXPECT_THAT(OpenedFor("Help/deep/../../../x.html"), IsEmpty());  // the browser: outside
+    EXPECT_THAT(OpenedFor("file://" + Root() + "/Help/deep/../../../x.html"), IsEmpty());
+    EXPECT_THAT(OpenedFor("Help/a/b/../x.html"), ElementsAre("file://" + Root() + "/Help/a/x.html"));
+}
+
+TEST_F(HostileLinkTest, PagesOpenFromAResourceFolderGivenRelativelyOrNamedWithSigns) {
+    // A folder whose name holds what an address reads as a fragment and an escape.
+    const std::filesystem::path odd = resources_.path() / "res #1 50%";
+    std::filesystem::create_directories(odd / "Help");
+    std::ofstream(odd / "Help" / "help.html") << "<p>help</p>";
+    Restart(odd.string());
+    input_ = &GameObject::Create("Input").AddComponent<InputController>();
+    EXPECT_THAT(OpenedFor("Help/help.html"), ElementsAre("file://" + Root() + "/res%20%231%2050%25/Help/help.html"));
+
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(resources_.path());
+    Restart("Help/..");  // relative to the working folder
+    input_ = &GameObject::Create("Input").AddComponent<InputController>();
+    EXPECT_THAT(OpenedFor("Help/help.html"), ElementsAre("file://" + Root() + "/Help/help.html"));
+    std::filesystem::current_path(previous);
+}
+
 }  // namespace

@@ -7,8 +7,10 @@
 #include <gmock/gmock.h>
 
 #include <fcntl.h>
+#include <csignal>
 #include <sqlite3.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <linux/capability.h>
@@ -68,6 +70,7 @@ struct Launch {
     fs::path resources = VENTAGE_RESOURCES_DIR;
     std::vector<std::string> args;
     bool withoutFileOverride = false;  ///< root loses its power to ignore file permissions
+    long fileSizeLimit = 0;            ///< bytes a file may grow to (a full disk, as a write sees it)
 };
 
 /// Runs the program headless for 300 frames (5 s: past the switch to the main scene), with
@@ -89,6 +92,11 @@ ProgramRun Start(const Launch& launch, const TempDir& scratch) {
         ::setenv("VENTAGE_RESOURCES", launch.resources.c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (launch.fileSizeLimit > 0) {
+            ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
+            const rlimit limit{static_cast<rlim_t>(launch.fileSizeLimit), static_cast<rlim_t>(launch.fileSizeLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         if (launch.withoutFileOverride)
             for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
                 if (::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0) ::_exit(125);
@@ -220,6 +228,73 @@ TEST_F(StartupFaultTest, WithoutItsResourceFolderTheProgramSaysSoOnScreenAndInTh
     EXPECT_TRUE(run.Active("CatalogueError")) << "the chart cannot be shown, the reason is";
     EXPECT_FALSE(run.Active("Chart"));
     ExpectSavedSettingsKept(Data("settings.json"));
+}
+
+// A screenshot that cannot be written is a failure: said, a non-zero status, and no file
+// (an empty or cut PNG) left where it should be.
+TEST_F(StartupFaultTest, AScreenshotThatCannotBeWrittenFailsAndLeavesNoFile) {
+    const fs::path shot = scratch_.path() / "shot.png";
+    struct Case {
+        const char* what;
+        std::string file;
+        long fileSizeLimit;
+    };
+    const Case cases[] = {
+        {"a device that is always full", "/dev/full", 0},
+        {"a disk that fills up while it is written", shot.string(), 4096},  // the PNG is larger
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Launch launch{data_.path(), VENTAGE_RESOURCES_DIR, {"--screenshot", c.file}};
+        launch.fileSizeLimit = c.fileSizeLimit;
+        const ProgramRun run = Start(launch, scratch_);
+        EXPECT_NE(run.status, 0) << run.log;
+        EXPECT_THAT(run.log, HasSubstr("the screenshot " + c.file + " could not be written"));
+        EXPECT_THAT(run.log, testing::Not(HasSubstr("Screenshot saved")));
+    }
+    EXPECT_FALSE(fs::exists(shot));
+    EXPECT_FALSE(fs::exists(scratch_.path() / "shot.png.tmp"));
+}
+
+TEST_F(StartupFaultTest, AScriptThatIsAFolderStopsTheProgramWithItsReason) {
+    const fs::path folder = scratch_.path() / "scripts";
+    fs::create_directory(folder);
+    const ProgramRun run = Start({data_.path(), VENTAGE_RESOURCES_DIR, {"--script", folder.string()}}, scratch_);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.log, HasSubstr(folder.string() + ": the script cannot be read (it is a folder, not a file)"));
+}
+
+// Where a picture or a sound is expected, something that is no file: each is named, the rest
+// is read, and the chart is shown.
+TEST_F(StartupFaultTest, PicturesAndSoundsThatAreNoFilesAreNamed) {
+    const fs::path res = LinkedResources(scratch_);
+    fs::remove(res / "FlutePhotos" / "Fingering_0.png");
+    fs::create_directory(res / "FlutePhotos" / "Fingering_0.png");
+    fs::remove(res / "FlutePhotos" / "Fingering_0_1.png");
+    ::mkfifo((res / "FlutePhotos" / "Fingering_0_1.png").c_str(), 0600);
+    fs::remove(res / "Sounds" / "WhistleD_D6.ogg");
+    fs::create_symlink(res / "Sounds" / "loop.ogg", res / "Sounds" / "WhistleD_D6.ogg");
+    fs::create_symlink(res / "Sounds" / "WhistleD_D6.ogg", res / "Sounds" / "loop.ogg");
+    const ProgramRun run = Start({data_.path(), res}, scratch_);
+    ExpectChartShown(run);
+    for (const char* named : {"FlutePhotos/Fingering_0.png is not a file", "FlutePhotos/Fingering_0_1.png is not a file",
+                              "Sounds/WhistleD_D6.ogg is not a file"})
+        EXPECT_THAT(run.log, HasSubstr(named));
+
+    // The whole picture folder replaced by a file.
+    const TempDir again;
+    const fs::path res2 = LinkedResources(again);
+    fs::remove_all(res2 / "FlutePhotos");
+    Write(res2 / "FlutePhotos", "not a folder");
+    const ProgramRun run2 = Start({data_.path(), res2}, scratch_);
+    ExpectChartShown(run2);
+    EXPECT_THAT(run2.log, HasSubstr("FlutePhotos is not a folder"));
+}
+
+TEST_F(StartupFaultTest, ALaunchCountAtItsLargestStaysThere) {
+    Write(Data("settings.json"), R"({"RateBox launchCount": 2147483647})");
+    ExpectChartShown(Start({data_.path()}, scratch_));
+    EXPECT_EQ(nlohmann::json::parse(Contents(Data("settings.json"))).value("RateBox launchCount", 0), 2147483647);
 }
 
 }  // namespace

@@ -175,6 +175,12 @@ protected:
                            OverlapArea(view.box, other.box) >= other.box.width() * other.box.height() - 1;
                 };
                 if (overlay(a, b) || overlay(b, a)) continue;
+                // A bar across the whole screen (the top bars) carries the controls laid on it.
+                auto carries = [&](const Item& bar, const Item& other) {
+                    return !bar.control && bar.box.width() >= size.x - 1 &&
+                           OverlapArea(bar.box, other.box) >= other.box.width() * other.box.height() - 1;
+                };
+                if (carries(a, b) || carries(b, a)) continue;
                 faults.push_back(PathOf(*a.go) + " overlaps " + PathOf(*b.go));
             }
 

@@ -2,6 +2,8 @@
 // answers across runs, and a tap through the event system.
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "engine/ui/canvas.h"
 #include "services/rate_box.h"
 #include "services/rate_box_conditions.h"
@@ -139,6 +141,12 @@ TEST_F(RateBoxTest, LaunchesAreCountedOncePerRunAndKeptAcrossRuns) {
     EXPECT_FALSE(ConfigureAndShow());  // two launches
     NewRun();
     EXPECT_TRUE(ConfigureAndShow());  // the third, three days after the first
+}
+
+TEST_F(RateBoxTest, TheLaunchCountStopsAtItsLargestValue) {
+    Store(std::numeric_limits<int>::max(), kNow - 30 * kDay);
+    EXPECT_TRUE(ConfigureAndShow());  // the conditions do not start over
+    EXPECT_EQ(engine().settings().GetInt(RateBoxConditions::launchCountKey), std::numeric_limits<int>::max());
 }
 
 TEST_F(RateBoxTest, RateOpensTheStoreLinkAndNeverAsksAgain) {

@@ -4,10 +4,14 @@
 // window would draw it, and the "s" key writes real screenshots. The input comes from a seeded
 // generator and the frames last exactly 1/60 s, so a failing run replays exactly.
 // VENTAGE_SOAK_FRAMES sets the frames of a run: 100000 by default (about 28 minutes of use);
-// the ctest label "soak" runs a million (ctest -L soak).
+// the ctest label "soak" runs a million (ctest -L soak), and a run that long must also end
+// holding no more than 2 MB of memory beyond what it held at half-time.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <set>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "engine/backend/headless_renderer.h"
+#include "engine/platform/memory.h"
 #include "mode3d/manager_3d_mode.h"
 #include "scene/main_scene_controller.h"
 #include "scenes/scenes.h"
@@ -130,6 +135,28 @@ struct Counts {
     std::size_t objects = 0, components = 0;
 };
 
+/// The process's resident memory, in bytes (0 where /proc is not there).
+std::size_t ResidentBytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    unsigned long size = 0, resident = 0;
+    const bool read = std::fscanf(f, "%lu %lu", &size, &resident) == 2;
+    std::fclose(f);
+    return read ? resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+/// The bytes the program holds on the heap: what it allocated and has not freed. The resident
+/// size also counts what the allocator keeps of what was freed, which moves by megabytes with
+/// the order of frees; this does not.
+std::size_t HeldBytes() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#else
+    return ResidentBytes();
+#endif
+}
+
 class MainScreenSoakTest : public testing_support::EngineTest, public testing::WithParamInterface<bool> {
 protected:
     void StartMainScreen() {
@@ -146,6 +173,7 @@ protected:
     Counts Now() { return {engine().registry().LiveCount(), engine().ComponentCount()}; }
 
     static constexpr glm::ivec2 kScreen{540, 960};  // a phone's points: drawn frames stay cheap
+    static constexpr int kSettledFrames = 1000000;   // runs long enough for the memory check
 };
 
 TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
@@ -163,6 +191,9 @@ TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
     renderer.Attach(platform_);
     const int drawEvery = std::max(frames / 50, 10);
     Counts peakWarmUp, peakAfter;
+    // Held and resident bytes at the middle of the run, by when every cache (texts, pictures,
+    // sounds) has filled to its budget, and at the end.
+    std::pair<std::size_t, std::size_t> settled, last;
     std::set<std::string> errors;  // reported, not failed on: an error is logged and the screen goes on
     std::set<std::string> flutes, notes;  // what the taps reached: the run is no idle one
     const Ref<MainSceneController> main(engine().FindObjectOfType<MainSceneController>());
@@ -179,6 +210,10 @@ TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
             notes.insert(m->currentFlute->name + " " + m->currentNote->name);
         }
         if (frame % every != 0) continue;
+        // Between gestures a window goes idle and gives freed memory back; so does the run.
+        ReturnFreeMemory();
+        if (frame <= frames / 2) settled = {HeldBytes(), ResidentBytes()};
+        last = {HeldBytes(), ResidentBytes()};
         const Counts now = Now();
         // Each instrument has a keyboard of its own size: the warm-up lasts until every one has
         // been shown, so that the level is that of the largest.
@@ -197,14 +232,17 @@ TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
     RecordProperty("objectsPeak", static_cast<int>(peakAfter.objects));
     RecordProperty("componentsPeak", static_cast<int>(peakAfter.components));
     std::printf("%s edition: %d frames, %d gestures, %zu flutes and %zu notes shown; peak objects %zu then %zu, "
-                "peak components %zu then %zu\n",
+                "peak components %zu then %zu; memory held %zu KB at half-time, %zu KB at the end (resident %zu KB, %zu KB)\n",
                 GetParam() ? "3D" : "2D", frames, user.gestures(), flutes.size(), notes.size(), peakWarmUp.objects,
-                peakAfter.objects, peakWarmUp.components, peakAfter.components);
+                peakAfter.objects, peakWarmUp.components, peakAfter.components, settled.first / 1024, last.first / 1024,
+                settled.second / 1024, last.second / 1024);
     for (const std::string& e : errors) std::printf("  error logged: %s\n", e.c_str());
     EXPECT_GE(flutes.size(), 2u) << "the random input never switched the instrument";
     EXPECT_GE(notes.size(), 10u) << "the random input hardly stepped through the notes";
     EXPECT_LE(peakAfter.objects, peakWarmUp.objects);
     EXPECT_LE(peakAfter.components, peakWarmUp.components);
+    // A long run ends holding what it held once it had settled.
+    if (frames >= kSettledFrames) EXPECT_LE(last.first, settled.first + (2u << 20)) << "the memory held grew";
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, MainScreenSoakTest, testing::Bool(),

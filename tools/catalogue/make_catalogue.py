@@ -13,8 +13,10 @@ Standard library only.
 """
 
 import argparse
+from fractions import Fraction
 import json
 import os
+import re
 import sys
 
 HOLE_COUNT = 6  # hole 0 = top (left index finger) ... hole 5 = bottom (right ring finger)
@@ -100,6 +102,178 @@ def check_holes(holes):
         assert len(token) == 1 or token[1:] == "h", holes
 
 
+# Ornaments (shared/REFERENCES.md, "Ornaments of the six-hole family"). Generated per note from
+# its fingering by the rules below; lengths in beats (a quarter note). A step sounds the note
+# its fingering plays, found by sounding_note.
+GRACE = Fraction(1, 12)  # a cut or a tap
+# Scale degrees by semitones above the lowest note; the second octave repeats them 12 higher.
+DEGREES = {0: "D", 2: "E", 4: "F#", 5: "G", 7: "A", 9: "B", 11: "C#"}
+CUT_HOLE = {"D": 2, "E": 2, "F#": 2, "G": 2, "A": 0, "B": 0}  # the top hand's third / first finger
+TAP_HOLE = {"E": 5, "F#": 4, "G": 3, "A": 2, "B": 1}          # the open hole below the note
+CRANN_HOLES = {0: [2, 3, 4], 2: [2, 3]}                        # bottom D and E only: a cut per finger
+MAJOR_SCALE = [0, 2, 4, 5, 7, 9, 11]
+
+# Notes whose generated ornaments are replaced: by steps above the lowest note, for every
+# instrument. "base" ornaments the note from another of its fingerings; a kind mapped to None is
+# left out, a kind mapped to a list of (holes, steps above the lowest note, length) replaces the
+# generated steps.
+ORNAMENT_OVERRIDES = {
+    # The second-octave D is vented ("1 2 3 4 5"), which no cut or slide rule fits; players cut,
+    # roll and slide it from the all-closed fingering.
+    12: {"base": "0 1 2 3 4 5"},
+}
+
+
+def holes_set(holes):
+    """{hole: 'h' or 'x'} of a holes string."""
+    out = {}
+    for token in holes.split(" ") if holes else []:
+        hole = int(token[0])
+        if len(token) == 1 or out.get(hole) != "x":
+            out[hole] = "x" if len(token) == 1 else "h"
+    return out
+
+
+def holes_text(cover):
+    return " ".join(str(h) + ("" if c == "x" else "h") for h, c in sorted(cover.items()))
+
+
+def lift(holes, hole):
+    cover = holes_set(holes)
+    del cover[hole]
+    return holes_text(cover)
+
+
+def close(holes, hole, mark="x"):
+    cover = holes_set(holes)
+    cover[hole] = mark
+    return holes_text(cover)
+
+
+def prefix(holes):
+    """What the fingering sounds like to the ear: its holes closed down to the first open one."""
+    cover = holes_set(holes)
+    run = {}
+    for hole in range(HOLE_COUNT):
+        if hole not in cover:
+            break
+        run[hole] = "x"
+    return holes_text(run)
+
+
+def sounding_note(notes, holes, low, high):
+    """The note (a dict of `notes`) a fingering sounds, between MIDI low and high inclusive, the
+    one nearest the middle: first by the notes' main fingerings, the fingering itself and then
+    its closed run from the top, then by every fingering of the notes. None when nothing fits."""
+    middle = (low + high) / 2
+    for variants in (lambda n: n["noteVariants"][:1], lambda n: n["noteVariants"]):
+        for wanted in (holes, prefix(holes)):
+            found = [n for n in notes if low <= int(n["midiNumber"]) <= high
+                     and any(v["holesIndexes"] == wanted for v in variants(n))]
+            if found:
+                return min(found, key=lambda n: abs(int(n["midiNumber"]) - middle))
+    return None
+
+
+def one_finger(a, b):
+    """The one hole whose cover differs between two fingerings, or None."""
+    ca, cb = holes_set(a), holes_set(b)
+    differ = [h for h in range(HOLE_COUNT) if ca.get(h) != cb.get(h)]
+    return differ[0] if len(differ) == 1 else None
+
+
+def make_ornaments(notes, lowest):
+    """Fills every note's "ornaments" by the rules, then applies ORNAMENT_OVERRIDES."""
+    by_step = {int(n["midiNumber"]) - lowest: n for n in notes}
+
+    def step(holes, note, length):
+        # Nine decimals: more than a float keeps, fewer bytes than a double's seventeen digits.
+        return {"holes": holes, "note": note["noteName"], "length": round(float(length), 9)}
+
+    for s, note in by_step.items():
+        midi = lowest + s
+        override = ORNAMENT_OVERRIDES.get(s, {})
+        base = override.get("base", note["noteVariants"][0]["holesIndexes"])
+        degree = DEGREES.get(s % 12) if s < 24 else None  # the third-octave D is left alone
+        ornaments = {}
+
+        def grace(holes, above):
+            return sounding_note(notes, holes, midi + 1, midi + 12) if above else \
+                sounding_note(notes, holes, midi - 12, midi - 1)
+
+        cut = tap = None
+        if degree in CUT_HOLE:
+            g = grace(lift(base, CUT_HOLE[degree]), True)
+            if g:
+                cut = step(lift(base, CUT_HOLE[degree]), g, GRACE)
+        if degree in TAP_HOLE:
+            g = grace(close(base, TAP_HOLE[degree]), False)
+            if g:
+                tap = step(close(base, TAP_HOLE[degree]), g, GRACE)
+        plain = lambda length: step(base, note, length)
+        eighth = Fraction(1, 2)
+        if cut:
+            ornaments["cut"] = [cut, plain(1 - GRACE)]
+        if tap:
+            ornaments["tap"] = [tap, plain(1 - GRACE)]
+        if cut and tap:
+            ornaments["longRoll"] = [plain(eighth), cut, plain(eighth - GRACE), tap, plain(eighth - GRACE)]
+            ornaments["shortRoll"] = [cut, plain(eighth - GRACE), tap, plain(eighth - GRACE)]
+        if s in CRANN_HOLES:
+            part = Fraction(3, 2) / (len(CRANN_HOLES[s]) + 1)
+            steps = [plain(part)]
+            for hole in CRANN_HOLES[s]:
+                g = grace(lift(base, hole), True)
+                if g:
+                    steps += [step(lift(base, hole), g, GRACE), plain(part - GRACE)]
+            if len(steps) == 2 * len(CRANN_HOLES[s]) + 1:
+                ornaments["crann"] = steps
+        # Slides between diatonic neighbours, by the one hole between them (not C# to D).
+        quarter = Fraction(1, 4)
+        below = next((by_step[t] for t in range(s - 1, s - 3, -1) if t in by_step and DEGREES.get(t % 12)), None)
+        if degree and degree != "D" and below is not None:
+            from_holes = ORNAMENT_OVERRIDES.get(int(below["midiNumber"]) - lowest, {}).get(
+                "base", below["noteVariants"][0]["holesIndexes"])
+            hole = one_finger(from_holes, base)
+            if hole is not None:
+                glide = close(base, hole, "h")
+                g = sounding_note(notes, glide, int(below["midiNumber"]), midi)
+                if g:
+                    ornaments["slideUp"] = [step(from_holes, below, quarter), step(glide, g, quarter), plain(eighth)]
+        above = next((by_step[t] for t in range(s + 1, s + 3) if t in by_step and DEGREES.get(t % 12)), None)
+        if degree and degree != "C#" and above is not None:
+            to_holes = ORNAMENT_OVERRIDES.get(int(above["midiNumber"]) - lowest, {}).get(
+                "base", above["noteVariants"][0]["holesIndexes"])
+            hole = one_finger(to_holes, base)
+            if hole is not None:
+                glide = close(to_holes, hole, "h")
+                g = sounding_note(notes, glide, midi, int(above["midiNumber"]))
+                if g:
+                    ornaments["slideDown"] = [step(to_holes, above, quarter), step(glide, g, quarter), plain(eighth)]
+        # The trill: to the scale note above, by one finger; the notes' other fingerings when
+        # their main ones need more.
+        upper = next((by_step[t] for t in range(s + 1, s + 3)
+                      if t in by_step and t % 12 in MAJOR_SCALE), None)
+        if upper is not None:
+            pairs = [(a["holesIndexes"], b["holesIndexes"]) for a in note["noteVariants"] for b in upper["noteVariants"]]
+            pair = next(((a, b) for a, b in pairs if one_finger(a, b) is not None), None)
+            if pair:
+                home, up = pair
+                t = Fraction(1, 12)
+                ornaments["trill"] = ([step(home, note, quarter)] + [step(up, upper, t), step(home, note, t)] * 2 +
+                                      [step(up, upper, t), step(home, note, t + quarter)])
+        for kind, steps in override.items():
+            if kind == "base":
+                continue
+            if steps is None:
+                ornaments.pop(kind, None)
+            else:
+                ornaments[kind] = [step(h, by_step[t], length) for h, t, length in steps]
+        order = ["cut", "tap", "longRoll", "shortRoll", "crann", "slideUp", "slideDown", "trill"]
+        if ornaments:
+            note["ornaments"] = [{"kind": k, "steps": ornaments[k]} for k in order if k in ornaments]
+
+
 def make_flutes():
     assert not set(FINGERINGS) & set(LEFT_OUT)
     flutes = []
@@ -120,6 +294,7 @@ def make_flutes():
                 "audioClipName": flute_name + "_" + pitch_name(midi),
                 "midiNumber": str(midi),
             })
+        make_ornaments(notes, lowest)
         flutes.append({"fluteName": flute_name, "fullName": full_name, "notesList": notes})
     return flutes
 
@@ -195,8 +370,20 @@ def make_conventions():
     } for key, table, decorate in conventions]
 
 
+# An ornament on one line: its steps would otherwise be most of the catalogue's lines (and
+# bytes, in indentation).
+ORNAMENT_LINES = re.compile(r'\{\s*"kind": ("[^"]*"),\s*"steps": \[([^\]]*)\]\s*\}')
+STEP = re.compile(r'\{\s*"holes": ("[^"]*"),\s*"note": ("[^"]*"),\s*"length": ([-0-9.e]+)\s*\}')
+
+
+def one_line_ornament(match):
+    steps = ", ".join('{"holes": %s, "note": %s, "length": %s}' % m.groups() for m in STEP.finditer(match.group(2)))
+    return '{"kind": %s, "steps": [%s]}' % (match.group(1), steps)
+
+
 def document_text(records):
-    return json.dumps(records, indent=4, ensure_ascii=False) + "\n"
+    text = json.dumps(records, indent=4, ensure_ascii=False) + "\n"
+    return ORNAMENT_LINES.sub(one_line_ornament, text)
 
 
 def main():

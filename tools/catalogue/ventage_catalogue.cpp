@@ -2,6 +2,9 @@
 //
 //   ventage-catalogue check [--dump] [RESOURCES_DIR]
 //
+// The catalogue also holds each note's ornaments (written by make_catalogue.py from the
+// fingerings); the check reads their kinds and steps, and --dump lists them.
+//
 // Reads RESOURCES_DIR/Json/flutes_settings.json and naming_conventions.json, and compares the
 // clip and photo names with RESOURCES_DIR/Sounds/*.ogg|*.wav and RESOURCES_DIR/FlutePhotos/*.png
 // when those folders exist. Prints one problem per line. Exit 0 when all is well, 1 when
@@ -31,7 +34,8 @@ constexpr std::string_view USAGE =
     "  invariants, midiNumber and holes strings, unique names, a name for every note in every\n"
     "  convention, and the clips under Sounds/ and photos under FlutePhotos/ when those folders\n"
     "  exist. Prints one problem per line; exits 0 when all is well, 1 otherwise, 2 on bad usage.\n"
-    "  --dump   also print every record read, one per line\n"
+    "  --dump   also print every record read, one per line; a note's ornaments one per line,\n"
+    "           each step as [holes note beats]\n"
     "  RESOURCES_DIR defaults to " VENTAGE_DEFAULT_RESOURCES "\n";
 
 int BadUsage(const std::string& message) {
@@ -84,6 +88,13 @@ void Dump(const std::vector<Flute>& flutes, const std::vector<NamingConventionPr
                 std::cout << "variant " << np << "/noteVariants/" << v << " holes "
                           << Q(note.noteVariants[v].holesIndexes) << " photo " << Q(note.noteVariants[v].photoName)
                           << "\n";
+            for (std::size_t o = 0; o < note.ornaments.size(); ++o) {
+                const NoteOrnament& ornament = note.ornaments[o];
+                std::cout << "ornament " << np << "/ornaments/" << o << " " << Q(ornament.kind) << ":";
+                for (const OrnamentStepRecord& step : ornament.steps)
+                    std::cout << " [" << Q(step.holes) << " " << step.note << " " << step.length << "]";
+                std::cout << "\n";
+            }
         }
     }
     for (std::size_t c = 0; c < conventions.size(); ++c) {

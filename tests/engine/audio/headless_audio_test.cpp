@@ -180,3 +180,33 @@ TEST_F(HeadlessAudioTest, TheClockRoundsTheSummedFrameTimes) {
 }
 
 }  // namespace
+
+TEST(HeadlessAudioPlayLog, NotesEachVoiceItsClipStartAndStopOnTheClockOnlyWhileOn) {
+    HeadlessAudio audio(kRate);
+    const auto a = AudioClip::Create("a", kRate, 1, std::vector<std::int16_t>(kRate, 100));
+    const auto b = AudioClip::Create("b", kRate, 1, std::vector<std::int16_t>(kFrame, 100));
+    audio.Play(a, 1, false);  // before the log: not noted
+    audio.SetPlayLog(true);
+    audio.Advance(1.0f / 60);
+    const auto va = audio.Play(a, 1, false);
+    audio.Advance(1.0f / 60);
+    audio.Advance(1.0f / 60);
+    audio.Stop(va);
+    audio.Play(b, 1, false);
+    audio.Advance(1.0f / 60);
+    audio.Advance(1.0f / 60);
+    audio.Stop(va);  // already stopped: the note keeps its first stop
+    const auto played = audio.TakePlayed();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].clip, "a");
+    EXPECT_EQ(played[0].start, kFrame);
+    EXPECT_EQ(played[0].stop, 3 * kFrame);
+    EXPECT_EQ(played[1].clip, "b");
+    EXPECT_EQ(played[1].start, 3 * kFrame);
+    EXPECT_EQ(played[1].stop, -1);  // it ended by itself
+    EXPECT_DOUBLE_EQ(played[1].startSeconds(kRate), 3.0 / 60);
+    EXPECT_TRUE(audio.TakePlayed().empty());
+    audio.SetPlayLog(false);
+    audio.Play(b, 1, false);
+    EXPECT_TRUE(audio.TakePlayed().empty());
+}

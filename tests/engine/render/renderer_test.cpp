@@ -2,6 +2,8 @@
 // renderer, and a one-image screen for turns, mirrors and canvas-group alpha.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +152,20 @@ TEST_F(DemoScreenTest, TextsThatChangeEveryFrameDoNotPileUp) {
     }
     // 300 different texts were drawn; those unused for a while have gone.
     EXPECT_LT(offscreen_.renderer().textCount(), steady + 150);
+}
+
+TEST_F(DemoScreenTest, AHugeTextIsDrawnCutAndNamedOnce) {
+    Text* count = GameObject::Find("Click Count")->GetComponent<Text>();
+    count->SetText(std::string(300000, 'D'));  // before the limits: std::bad_alloc
+    log_.Clear();
+    for (int i = 0; i < 3; ++i) {
+        const auto frame = offscreen_.Render(engine());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_GT(Differing(*frame, RectOf("Click Count"), Rgb8(kBackground)), 100) << "something is drawn";
+    }
+    EXPECT_EQ(std::count_if(log_.Messages().begin(), log_.Messages().end(),
+                            [](const LogMessage& m) { return m.text.starts_with("The text of 'Click Count' is too long"); }),
+              1);
 }
 
 // One image, left half red and right half blue, on a black screen.

@@ -86,6 +86,38 @@ TEST_F(TextRasterTest, NothingToDrawGivesAnEmptyBitmap) {
     EXPECT_TRUE(Draw("text", 0).empty());
 }
 
+// Text from outside (a note name, a phrase) can be of any length: what is drawn is bounded.
+TEST_F(TextRasterTest, LongTextsAreCutToBoundedBitmapsWithAnEllipsis) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    std::string manyLines;
+    for (int i = 0; i < 3000; ++i) manyLines += "line\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        int wrapWidth;
+    };
+    const Case cases[] = {
+        {"one line of 300 000 characters", std::string(300000, 'D'), 0},
+        {"five megabytes wrapped into lines", std::string(5u << 20, 'x'), 900},
+        {"thousands of short lines", manyLines, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextBitmap b = Draw(c.text, 76, c.wrapWidth);
+        ASSERT_FALSE(b.empty());
+        EXPECT_TRUE(b.elided);
+        EXPECT_LE(b.width, kMaxTextSide);
+        EXPECT_LE(b.height, kMaxTextSide);
+    }
+    bool elided = true;
+    EXPECT_EQ(LimitText("D5", elided), "D5");
+    EXPECT_FALSE(elided);
+    const std::string cut = LimitText(std::string(kMaxLineCharacters + 5, 'a') + "\nnext", elided);
+    EXPECT_TRUE(elided);
+    EXPECT_EQ(cut, std::string(kMaxLineCharacters, 'a') + ellipsis + "\nnext");  // the next line stays
+    EXPECT_FALSE(Draw("D5").elided);
+}
+
 TEST(DecodeUtf8Test, InvalidBytesBecomeReplacementCharacters) {
     EXPECT_THAT(DecodeUtf8("aж笛𝄞"), ElementsAre(U'a', U'ж', U'笛', U'\U0001D11E'));
     EXPECT_THAT(DecodeUtf8("a\xFF" "b"), ElementsAre(U'a', 0xFFFD, U'b'));
