@@ -118,7 +118,7 @@ Toggle& LoopToggle(GameObject& card, glm::vec2 position) {
 OrnamentsUi BuildOrnamentsUi(GameObject& canvas, GameObject& chart, MainSceneController& scene, OutputController& output) {
     OrnamentsUi ui;
     // The screen layout places it by its name, in the top bar.
-    auto& open = ui::Button(chart, "btnOrnaments", {1, 1}, {140, 150}, {-15, -600}, ui::kTeal);
+    auto& open = ui::Button(chart, "btnOrnaments", {1, 1}, {140, 150}, {-15, -600}, ui::kTealLight);
     ui::Label(open.gameObject(), "Sign", {130, 90}, {0, 18}, "~", 96, ui::kWhite, TextAnchor::MiddleCenter, true)
         .minFontSize = 48;
     ui::Label(open.gameObject(), "Label", {136, 40}, {0, -48}, Say("Ornaments"), 19, ui::kWhite).minFontSize = 14;

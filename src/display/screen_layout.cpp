@@ -18,6 +18,7 @@ constexpr float kBarMinButton = 136;  // 48 dp and a little
 constexpr float kMaxPictureScale = 2.0f;
 constexpr float kMinChart = 360;   // the chart's least height before the rows shrink
 constexpr float kMaxRowScale = 1.4f;
+constexpr float kLandscapeBarScale = 1.25f;
 
 engine::Rect Box(float x0, float y0, float x1, float y1) { return {x0, y0, x1 - x0, y1 - y0}; }
 
@@ -200,18 +201,20 @@ std::vector<Placement> LayOut(const ScreenState& state) {
     const int fit = std::max(1, static_cast<int>((width - kBarPad) / (kBarMinButton + kBarPad)));
     const int rows = std::max(1, (n + fit - 1) / fit);
     const int perRow = std::max(1, (n + rows - 1) / rows);
-    const float buttonWidth =
-        std::min(IsLandscape(state.canvas) ? 240.0f : 196.0f, (width - kBarPad * static_cast<float>(perRow + 1)) / static_cast<float>(perRow));
-    const float barBottom = top - kGap - kBarRow * static_cast<float>(rows);
+    // A wide screen has room for bigger buttons (a desktop window shows the canvas small).
+    const float barScale = IsLandscape(state.canvas) ? kLandscapeBarScale : 1.0f;
+    const float buttonWidth = std::min(196.0f * barScale, (width - kBarPad * static_cast<float>(perRow + 1)) / static_cast<float>(perRow));
+    const float rowHeight = kBarRow * barScale;
+    const float barBottom = top - kGap - rowHeight * static_cast<float>(rows);
     for (std::string_view bar : kTopBars) out.push_back({std::string(bar), Box(-half.x, barBottom, half.x, half.y)});
     for (int i = 0; i < n; ++i) {
         const int row = i / perRow, col = i % perRow;
         const int inRow = std::min(perRow, n - row * perRow);
         const float rowWidth = buttonWidth * static_cast<float>(inRow) + kBarPad * static_cast<float>(inRow - 1);
         const float x = (left + right) * 0.5f - rowWidth * 0.5f + static_cast<float>(col) * (buttonWidth + kBarPad);
-        const float cy = top - kGap * 0.5f - kBarRow * (static_cast<float>(row) + 0.5f);
-        const glm::vec2 size = entries[static_cast<std::size_t>(i)]->size;
-        st.Put(*entries[static_cast<std::size_t>(i)], Box(x, cy - size.y * 0.5f, x + buttonWidth, cy + size.y * 0.5f), 1);
+        const float cy = top - kGap * 0.5f - rowHeight * (static_cast<float>(row) + 0.5f);
+        const glm::vec2 size = entries[static_cast<std::size_t>(i)]->size * barScale;
+        st.Put(*entries[static_cast<std::size_t>(i)], Box(x, cy - size.y * 0.5f, x + buttonWidth, cy + size.y * 0.5f), barScale);
     }
 
     const float below = barBottom - kGap;

@@ -204,6 +204,20 @@ protected:
                                                        static_cast<int>(b.height()) + 1,
                                                        static_cast<int>(std::lround(t->minFontSize * scale)));
                     const TextBitmap m = RasterizeText(fonts_, t->text(), style);
+                    // A wrapped text breaks between words, not inside one.
+                    bool wordCut = false;
+                    if (t->wrap) {
+                        TextStyle single = style;
+                        single.wrapWidth = 0;
+                        std::istringstream words(t->text());
+                        for (std::string w; words >> w;) {
+                            const auto cps = DecodeUtf8(w);
+                            if (std::none_of(cps.begin(), cps.end(), [](char32_t c) { return c >= 0x2E80; }) &&
+                                RasterizeText(fonts_, w, single).width > b.width() + 1)
+                                wordCut = true;
+                        }
+                    }
+                    if (wordCut) faults.push_back(PathOf(go) + " \"" + t->text() + "\" breaks inside a word");
                     if (m.width > b.width() + 1 || m.height > b.height() + 1) {
                         std::ostringstream s;
                         s << PathOf(go) << " \"" << t->text() << "\" is " << m.width << " × " << m.height
