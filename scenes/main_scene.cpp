@@ -76,20 +76,21 @@ engine::Button& TopButton(GameObject& bar, const std::string& name, const std::s
     return b;
 }
 
+/// The current language's text of a phrase key; the key itself when the language lacks it.
+std::string Say(const std::string& key) {
+    const std::string text = Engine::Current().localization().Text(key);
+    return text.empty() ? key : text;
+}
+
 TopBar BuildTopBar(GameObject& canvas, const std::string& name, bool help3d) {
     TopBar t;
     ui::Image(canvas, name, kTop, {1080, 170}, {0, 0}, ui::kTeal);
     GameObject& bar = *canvas.FindChild(name);
-    auto& words = Engine::Current().localization();
-    auto say = [&](const std::string& key) {
-        const std::string t = words.Text(key);
-        return t.empty() ? key : t;
-    };
-    t.fingering = &TopButton(bar, "btnFingering", "List", say("Instruments"));
-    t.naming = &TopButton(bar, "btnNaming", "Names", say("Note names"));
-    t.piano = &TopButton(bar, "btnPiano", "Piano", say("Piano"));
-    t.help = &TopButton(bar, help3d ? "btnHelp3d" : "btnHelp", "Help", say("Help"));
-    t.video = &TopButton(bar, "btnYouTube", "Video", say("Lessons"));
+    t.fingering = &TopButton(bar, "btnFingering", "List", Say("Instruments"));
+    t.naming = &TopButton(bar, "btnNaming", "Names", Say("Note names"));
+    t.piano = &TopButton(bar, "btnPiano", "Piano", Say("Piano"));
+    t.help = &TopButton(bar, help3d ? "btnHelp3d" : "btnHelp", "Help", Say("Help"));
+    t.video = &TopButton(bar, "btnYouTube", "Video", Say("Lessons"));
     return t;
 }
 
@@ -512,8 +513,8 @@ void BuildMain(const SceneOptions& options) {
     m.controls = BuildControls(chart);
     m.keyboard = BuildKeyboard(chart);
     HouseBannerStrip::Build(chart);
-    m.flutesPage = BuildPage(*m.chrome.canvas, "FingeringPage", "Instruments");
-    m.namingPage = BuildPage(*m.chrome.canvas, "NamingPage", "Note names");
+    m.flutesPage = BuildPage(*m.chrome.canvas, "FingeringPage", Say("Instruments"));
+    m.namingPage = BuildPage(*m.chrome.canvas, "NamingPage", Say("Note names"));
     m.error = BuildCatalogueError(*m.chrome.canvas);
     WireMain(m, options);
 }
