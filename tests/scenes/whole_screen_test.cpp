@@ -269,7 +269,7 @@ protected:
 struct Shape {
     int width, height;
 };
-const Shape kShapes[] = {{1080, 1920}, {1080, 2340}, {1080, 2400}, {720, 1600},
+const Shape kShapes[] = {{1080, 1920}, {1080, 2340}, {1080, 2400}, {720, 1600}, {540, 1080},
                          {1280, 1920}, {1536, 2048}, {2048, 1536}, {1920, 1080}};
 
 TEST_F(WholeScreenTest, EveryStateOfEveryShapeEditionAndLanguageIsWholeAndClear) {
@@ -334,15 +334,17 @@ TEST_F(WholeScreenTest, EveryStateOfEveryShapeEditionAndLanguageIsWholeAndClear)
     EXPECT_EQ(faultCount, 0u) << report.str();
 }
 
-TEST_F(WholeScreenTest, AControlMovedOffScreenIsFound) {
+TEST_F(WholeScreenTest, AControlMovedOffScreenOrASquashedPictureIsFound) {
     ASSERT_TRUE(StartApp({1080, 1920}, false, "English"));
     EXPECT_EQ(Faults(), std::vector<std::string>{});
     GameObject* play = GameObject::Find("btnPlay");
-    ASSERT_NE(play, nullptr);
+    GameObject* flute = GameObject::Find("Flute");
+    ASSERT_TRUE(play && flute);
     play->GetComponent<RectTransform>()->SetAnchoredPosition({600, 0});
+    flute->transform().SetLocalScale({1, 0.6f, 1});  // what the 9:18 screens once did
     const auto faults = Faults();
-    EXPECT_NE(std::find(faults.begin(), faults.end(), "Chart/btnPlay is not wholly on screen"), faults.end())
-        << ::testing::PrintToString(faults);
+    for (const char* fault : {"Chart/btnPlay is not wholly on screen", "Chart/Flute is scaled unevenly"})
+        EXPECT_NE(std::find(faults.begin(), faults.end(), fault), faults.end()) << fault << " in " << ::testing::PrintToString(faults);
 }
 
 }  // namespace
