@@ -337,17 +337,24 @@ layout::ScreenState ScreenLayout::State() const {
 }
 
 std::uint64_t ScreenLayout::ShownSlots() const {
+    std::uint64_t bits = 0;
+    for (const auto& [bit, go] : comeAndGo_)
+        if (const engine::GameObject* g = go.get(); g && g->activeSelf()) bits |= bit;
+    return bits;
+}
+
+void ScreenLayout::FindComeAndGo() {
+    comeAndGo_.clear();
     engine::GameObject* root = canvas.get();
-    if (!root) return 0;
-    std::uint64_t bits = 0, bit = 1;
+    if (!root) return;
+    std::uint64_t bit = 1;
     for (const layout::Slot& slot : layout::kSlots) {
         if (!slot.whenShown) continue;
         std::vector<engine::GameObject*> found;
         FindAll(*root, slot.name, found);
-        if (std::any_of(found.begin(), found.end(), [](engine::GameObject* go) { return go->activeSelf(); })) bits |= bit;
+        for (engine::GameObject* go : found) comeAndGo_.emplace_back(bit, go);
         bit <<= 1;
     }
-    return bits;
 }
 
 void ScreenLayout::Start() { Apply(); }
@@ -369,6 +376,7 @@ void ScreenLayout::Apply() {
         engine::Log::Error("ScreenLayout has no canvas to lay out");
         return;
     }
+    FindComeAndGo();
     const layout::ScreenState s = State();
     applied_ = s.canvas;
     appliedPiano_ = s.piano;

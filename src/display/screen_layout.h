@@ -128,8 +128,11 @@ protected:
 
 private:
     layout::ScreenState State() const;
-    /// Which of the slots that come and go are shown now, one bit each.
+    /// Which of the slots that come and go are shown now, one bit each (from comeAndGo_, so
+    /// that the frame's check walks no tree).
     std::uint64_t ShownSlots() const;
+    void FindComeAndGo();
+    std::vector<std::pair<std::uint64_t, engine::Ref<engine::GameObject>>> comeAndGo_;
     glm::vec2 applied_{0};
     std::uint64_t appliedShown_ = 0;
     std::vector<engine::Ref<engine::GameObject>> hidden_;  ///< hidden by the layout for want of room

@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <set>
 
+#include "display/output_controller.h"
 #include "display/screen_layout.h"
+#include "support/ui_fixture.h"
 
 namespace {
+using engine::GameObject;
 using layout::Area;
 using layout::Placement;
 using layout::ScreenState;
@@ -140,6 +143,54 @@ TEST(ScreenLayout, LandscapePutsTheChartBesideTheRowsAndPortraitAboveThem) {
         // Pictures keep their shape: the box is the slot's size scaled evenly.
         EXPECT_NEAR(flute->box.width / flute->box.height, 260.0f / 780.0f, 1e-4f);
     }
+}
+
+// The component on a small scene: a panel that comes and goes takes room only while shown, and
+// the wordmark the layout hid for want of room comes back when there is room again.
+class ScreenLayoutSceneTest : public testing_support::UiTest {
+protected:
+    void Build() {
+        engine::Engine::BuildScope scope(engine());
+        GameObject& c = canvas->gameObject();
+        for (const char* name : {"btnCurrentNote", "btnPlayStaff", "btnPlay", "Flute", "Photo", "Logo"})
+            made[name] = &MakeRect(name, {100, 100}).gameObject();
+        made["Keyboard"] = &MakeRect("Keyboard", {100, 100}).gameObject();
+        made["Keyboard"]->SetActive(false);
+        made["TuneView"] = &MakeRect("TuneView", {100, 100}).gameObject();
+        made["TuneView"]->SetActive(false);
+        output = &GameObject::Create("Main").AddComponent<OutputController>();
+        output->piano = made["Keyboard"];
+        layout = &GameObject::Create("Layout").AddComponent<ScreenLayout>();
+        layout->canvas = &c;
+        layout->output = output;
+    }
+    float Height(const char* name) const {
+        const auto c = made.at(name)->GetComponent<engine::RectTransform>()->CanvasCorners();
+        return c[1].y - c[0].y;
+    }
+    std::map<std::string, GameObject*> made;
+    OutputController* output = nullptr;
+    ScreenLayout* layout = nullptr;
+};
+
+TEST_F(ScreenLayoutSceneTest, APanelTakesRoomWhileShownAndTheWordmarkComesBack) {
+    engine().SetScreenSize({1080, 1920});
+    Build();
+    Frames(1);
+    const float flute = Height("Flute");
+    EXPECT_TRUE(made["Logo"]->activeSelf());
+    made["TuneView"]->SetActive(true);
+    Frames(1);
+    EXPECT_LT(Height("Flute"), flute) << "the chart made room for the tune";
+    EXPECT_NEAR(Height("TuneView"), 300, 0.5f);
+    output->ShowHidePiano();  // the keyboard too: no room for the wordmark
+    Frames(1);
+    EXPECT_FALSE(made["Logo"]->activeSelf());
+    made["TuneView"]->SetActive(false);
+    output->ShowHidePiano();
+    Frames(1);
+    EXPECT_TRUE(made["Logo"]->activeSelf());
+    EXPECT_FLOAT_EQ(Height("Flute"), flute);
 }
 
 }  // namespace
