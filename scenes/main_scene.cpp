@@ -11,13 +11,11 @@
 //   banner         the bottom strip
 //   pages          the instruments and names lists, over everything
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "display/objects_aligner.h"
 #include "display/screen_layout.h"
 #include "display/output_controller.h"
-#include "frame/constants.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"

@@ -238,7 +238,7 @@ std::vector<Placement> LayOut(const ScreenState& state) {
             if (a == Area::Piano && !state.piano) continue;
             if (const float h = st.RowHeight(a, col); h > 0) height += h + kGap;
         }
-        const float chartBottom = bannerTop + height;
+        const float chartBottom = bannerTop + kGap + height;  // a gap above the banner too
         float y = chartBottom - kGap;
         for (Area a : lower) {
             if (a == Area::Piano && !state.piano) continue;
@@ -415,7 +415,11 @@ void ScreenLayout::Apply() {
                     const glm::vec2 half = s.canvas * 0.5f;
                     const float cy = ((-half.y + s.safe.bottom) + (half.y - s.safe.top)) * 0.5f;
                     const float cx = ((-half.x + s.safe.left) + (half.x - s.safe.right)) * 0.5f;
-                    PlaceOn(*rt, {cx - size.x * 0.5f, cy - size.y * 0.5f, size.x, size.y}, 1);
+                    // A wide screen shows the canvas small: its cards a size larger, as its rows.
+                    const float room = s.canvas.y - s.safe.top - s.safe.bottom - 80;
+                    const float scale = layout::IsLandscape(s.canvas) ? std::clamp(room / size.y, 1.0f, 1.25f) : 1.0f;
+                    const glm::vec2 shown = size * scale;
+                    PlaceOn(*rt, {cx - shown.x * 0.5f, cy - shown.y * 0.5f, shown.x, shown.y}, scale);
                 }
     engine::Engine::Current().MarkVisualChange();
 }
