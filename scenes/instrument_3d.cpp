@@ -521,9 +521,9 @@ void Build3dEdition(GameObject& canvas, OutputController& output, const Edition3
     output.textPositionCamera3D = &label.gameObject();
     if (parts.aligner) parts.aligner->textPositionCamera3D = label.GetComponent<RectTransform>();
 
-    // The hands' switch shows and hides the hands, and says so; it rides in the view's lower
-    // left corner, wherever the screen's layout puts the view.
-    auto& hands = ui::Button(view.gameObject(), "Btn3Dmode", {0, 0}, {260, 130}, {20, 20}, ui::kTeal);
+    // The hands' switch shows and hides the hands, and says so; it rides in the view's upper
+    // left corner (beside the mouthpiece, clear of the hands), wherever the layout puts the view.
+    auto& hands = ui::Button(view.gameObject(), "Btn3Dmode", {0, 1}, {260, 130}, {20, -20}, ui::kTeal);
     const std::string handsLabel = Engine::Current().localization().Text("Hands");
     ui::Label(hands.gameObject(), "Label", {240, 110}, {0, 0}, handsLabel.empty() ? "Hands" : handsLabel, 44, ui::kWhite,
               TextAnchor::MiddleCenter, true)

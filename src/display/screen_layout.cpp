@@ -147,13 +147,15 @@ struct Stack {
     }
 
     /// The chart: the instrument and its photograph side by side (with the wordmark above when
-    /// there is room), or the 3D view with the station chip in its lower right corner.
+    /// there is room), or the 3D view with the station chip in its upper right corner.
     void Chart(engine::Rect c) {
         if (state.edition3d) {
             if (const Slot* v = Find("View3D")) Put(*v, c, 1);
-            // The hands' switch is the view's own child, in its lower left corner.
+            // The station chip in the view's upper right corner; the hands' switch is the view's
+            // own child, in its upper left one.
             if (const Slot* chip = Find("StationChip"))
-                Put(*chip, Box(c.x + c.width - kGap - chip->size.x, c.y + kGap, c.x + c.width - kGap, c.y + kGap + chip->size.y), 1);
+                Put(*chip, Box(c.x + c.width - kGap - chip->size.x, c.y + c.height - kGap - chip->size.y, c.x + c.width - kGap,
+                               c.y + c.height - kGap), 1);
             if (const Slot* logo = Find("Logo")) Put(*logo, Box(0, 0, logo->size.x, logo->size.y), 1, false);
             return;
         }
