@@ -11,8 +11,6 @@
 //   banner         the bottom strip
 //   pages          the instruments and names lists, over everything
 
-#include <nlohmann/json.hpp>
-
 #include "display/objects_aligner.h"
 #include "display/screen_layout.h"
 #include "display/output_controller.h"
@@ -28,12 +26,14 @@
 #include "scene/input_controller.h"
 #include "scene/long_press_button.h"
 #include "scene/main_scene_controller.h"
+#include "scenes/course_list_ui.h"
 #include "scenes/instrument_3d.h"
 #include "scenes/ornaments_ui.h"
 #include "scenes/scene_builders.h"
 #include "scenes/piano_keys.h"
 #include "scenes/staff.h"
 #include "scenes/ui_kit.h"
+#include "scenes/written_pitch_ui.h"
 #include "scene/scrolable_list.h"
 #include "services/house_banner_strip.h"
 #include "services/rate_box.h"
@@ -56,7 +56,7 @@ struct TopBar {
 };
 
 /// A top-bar button: child 0 is its open-page marker (hidden), then the icon and the label.
-engine::Button& TopButton(GameObject& bar, const std::string& name, const std::string& icon, const std::string& label) {
+engine::Button& TopButton(GameObject& bar, const std::string& name, const std::string& icon, const std::string& phrase) {
     auto& b = ui::Button(bar, name, {0.5f, 0.5f}, {196, 140}, {0, 0}, ui::kTealLight);
     auto& marker = ui::Image(b.gameObject(), "Marker", kBottom, {44, 26}, {0, -24}, ui::kTealLight, ui::Sprite("Triangle"));
     marker.raycastTarget = false;
@@ -64,7 +64,7 @@ engine::Button& TopButton(GameObject& bar, const std::string& name, const std::s
     ui::Icon(b.gameObject(), icon, 64, {0, 20});
     // The label spans the button, however wide the layout makes it; a long one takes two lines
     // or a smaller size.
-    auto& text = ui::Label(b.gameObject(), "Label", {190, 52}, {0, -40}, label, 26, ui::kWhite);
+    auto& text = ui::PhraseLabel(b.gameObject(), "Label", {190, 52}, {0, -40}, phrase, 26, ui::kWhite);
     text.minFontSize = 16;
     text.wrap = true;
     text.lineSpacing = 0.85f;
@@ -74,21 +74,15 @@ engine::Button& TopButton(GameObject& bar, const std::string& name, const std::s
     return b;
 }
 
-/// The current language's text of a phrase key; the key itself when the language lacks it.
-std::string Say(const std::string& key) {
-    const std::string text = Engine::Current().localization().Text(key);
-    return text.empty() ? key : text;
-}
-
 TopBar BuildTopBar(GameObject& canvas, const std::string& name, bool help3d) {
     TopBar t;
     ui::Image(canvas, name, kTop, {1080, 170}, {0, 0}, ui::kTeal);
     GameObject& bar = *canvas.FindChild(name);
-    t.fingering = &TopButton(bar, "btnFingering", "List", Say("Instruments"));
-    t.naming = &TopButton(bar, "btnNaming", "Names", Say("Note names"));
-    t.piano = &TopButton(bar, "btnPiano", "Piano", Say("Piano"));
-    t.help = &TopButton(bar, help3d ? "btnHelp3d" : "btnHelp", "Help", Say("Help"));
-    t.video = &TopButton(bar, "btnYouTube", "Video", Say("Lessons"));
+    t.fingering = &TopButton(bar, "btnFingering", "List", "Instruments");
+    t.naming = &TopButton(bar, "btnNaming", "Names", "Note names");
+    t.piano = &TopButton(bar, "btnPiano", "Piano", "Piano");
+    t.help = &TopButton(bar, help3d ? "btnHelp3d" : "btnHelp", "Help", "Help");
+    t.video = &TopButton(bar, "btnYouTube", "Video", "Lessons");
     return t;
 }
 
@@ -102,22 +96,6 @@ GameObject& HoleMarker(GameObject& flute, int index, glm::vec2 position, float s
     ui::Image(closed, "Full", kCentre, {size, size}, {0, 0}, ui::kWhite, ui::Sprite("HoleClosed")).raycastTarget = false;
     closed.SetActive(false);
     return hole;
-}
-
-/// Hole centres from the instrument picture's layout file, as fractions of its height.
-std::vector<float> HoleFractions() {
-    std::vector<float> ys;
-    if (auto text = Engine::Current().resources().LoadText("UI/instrument_layout")) {
-        try {
-            auto doc = nlohmann::json::parse(*text);
-            for (auto& h : doc.at("holes")) ys.push_back(h.at("yFraction").get<float>());
-        } catch (const std::exception& ex) {
-            Log::Error(std::string("UI/instrument_layout.json is malformed: ") + ex.what());
-            ys.clear();
-        }
-    }
-    if (ys.size() != 6) ys = {0.38f, 0.472f, 0.565f, 0.694f, 0.787f, 0.88f};
-    return ys;
 }
 
 /// A row of a selection list: a toggle, child 0 the highlight shown while on, child 1 the label.
@@ -176,7 +154,7 @@ Page BuildPage(GameObject& canvas, const std::string& name, const std::string& t
     auto& cardTaps = card.gameObject().AddComponent<engine::Button>();
     cardTaps.targetGraphic = &card;
     cardTaps.pressedColor = ui::kWhite;
-    ui::Label(card.gameObject(), "Title", {700, 100}, {-80, 640}, title, 54, ui::kInk, TextAnchor::MiddleLeft, true)
+    ui::PhraseLabel(card.gameObject(), "Title", {700, 100}, {-80, 640}, title, 54, ui::kInk, TextAnchor::MiddleLeft, true)
         .minFontSize = 36;
     p.close = &ui::Button(card.gameObject(), "Close", kCentre, {130, 130}, {390, 640}, ui::kTeal);
     ui::Icon(p.close->gameObject(), "Close", 60);
@@ -189,7 +167,7 @@ Page BuildPage(GameObject& canvas, const std::string& name, const std::string& t
     return p;
 }
 
-/// The course list: a button beside the title opening a drop-down of the six video courses.
+/// The course list: a button beside the title opening a drop-down of the configured courses.
 /// The list (child 0 of the list's object) and a full-screen shade that closes it start hidden.
 void BuildCourseList(GameObject& chart) {
     auto& holder = ui::Rect(chart, "Courses", kCentre, {150, 130});
@@ -198,20 +176,7 @@ void BuildCourseList(GameObject& chart) {
     shade.GetComponent<engine::Image>()->SetSprite(nullptr);
     auto& card = ui::Panel(list.gameObject(), "Card", kCentre, {700, 6 * 130 + 40}, {0, 0}, ui::kCard);
     auto& scrolable = holder.gameObject().AddComponent<ScrolableList>();
-    Ref<ScrolableList> ref(&scrolable);
-    void (ScrolableList::*courses[])() = {&ScrolableList::OnCourse1Click, &ScrolableList::OnCourse2Click,
-                                          &ScrolableList::OnCourse3Click, &ScrolableList::OnCourse4Click,
-                                          &ScrolableList::OnCourse5Click, &ScrolableList::OnCourse6Click};
-    for (int i = 0; i < 6; ++i) {
-        auto& b = ui::Button(card.gameObject(), "Course" + std::to_string(i + 1), kTop, {640, 126},
-                             {0, -20.0f - 130.0f * static_cast<float>(i)}, ui::kPaper);
-        ui::Icon(b.gameObject(), "Video", 60, {-270, 0}, ui::kAccent);
-        ui::Label(b.gameObject(), "Label", {520, 100}, {40, 0}, "Video course " + std::to_string(i + 1), 40, ui::kInk,
-                  TextAnchor::MiddleLeft);
-        b.onClick.Add([ref, call = courses[i]] {
-            if (ScrolableList* l = ref.get()) (l->*call)();
-        });
-    }
+    if (BuildCourseButtons(list, card.gameObject(), scrolable) == 0) holder.gameObject().SetActive(false);  // nothing to offer
     list.gameObject().SetActive(false);
     // The list must be child 0 and the badge child 1 of the activating button.
     auto& open = ui::Button(holder.gameObject(), "btnCourses", kCentre, {150, 130}, {0, 0}, ui::kAccent);
@@ -260,17 +225,15 @@ struct Pictures {
 /// The instrument with its hole markers, the fingering photograph, and the wordmark.
 Pictures BuildPictures(GameObject& chart) {
     Pictures p;
-    p.logo = &ui::Label(chart, "Logo", {600, 60}, {0, 0}, "Ventage · fingering chart", 34, ui::kMuted);
-    // The instrument's picture is 1:3; its holes sit at fractions of its height.
+    p.logo = &ui::PhraseLabel(chart, "Logo", {600, 60}, {0, 0}, "Wordmark", 34, ui::kMuted);
+    // Every family's picture is 1:3.
     const glm::vec2 fluteSize{260, 780};
     p.flute = &ui::Image(chart, "Flute", kCentre, fluteSize, {0, 0}, ui::kWhite, ui::Sprite("Instrument"));
     p.fluteButton = &p.flute->gameObject().AddComponent<engine::Button>();
     p.fluteButton->targetGraphic = p.flute;
     p.fluteButton->pressedColor = {0.9f, 0.9f, 0.9f, 1};
-    const auto fractions = HoleFractions();
-    for (int i = 0; i < 6; ++i)
-        p.holes.push_back(&HoleMarker(p.flute->gameObject(), i,
-                                      {0, (0.5f - fractions[static_cast<std::size_t>(i)]) * fluteSize.y}, 56));
+    // The display moves the markers onto the holes of the current family's picture.
+    for (int i = 0; i < 6; ++i) p.holes.push_back(&HoleMarker(p.flute->gameObject(), i, {0, 0}, fluteSize.x * 0.2f));
     p.photo = &ui::Image(chart, "Photo", kCentre, {280, 780}, {0, 0}, ui::kWhite);
     p.photo->preserveAspect = true;
     p.photoButton = &p.photo->gameObject().AddComponent<engine::Button>();
@@ -315,21 +278,22 @@ struct Controls {
 /// Down, play, up, and the fingering variants.
 Controls BuildControls(GameObject& chart) {
     Controls k;
-    auto& down = ui::Button(chart, "btnDown", kCentre, {150, 150}, {0, 0}, ui::kTeal);
+    auto& down = ui::Button(chart, "btnDown", kCentre, {136, 150}, {0, 0}, ui::kTeal);
     ui::Icon(down.gameObject(), "ArrowDown", 80);
     k.down = &down.gameObject().AddComponent<LongPressButton>();
     k.play = &ui::Button(chart, "btnPlay", kCentre, {180, 180}, {0, 0}, ui::kAccent);
     k.playIcon = &ui::Icon(k.play->gameObject(), "Play", 96);
-    auto& up = ui::Button(chart, "btnUp", kCentre, {150, 150}, {0, 0}, ui::kTeal);
+    auto& up = ui::Button(chart, "btnUp", kCentre, {136, 150}, {0, 0}, ui::kTeal);
     ui::Icon(up.gameObject(), "ArrowUp", 80);
     k.up = &up.gameObject().AddComponent<LongPressButton>();
-    auto& variants = ui::Panel(chart, "variantsPanel", kCentre, {470, 150}, {0, 0}, ui::kCard);
+    auto& variants = ui::Panel(chart, "variantsPanel", kCentre, {520, 150}, {0, 0}, ui::kCard);
     k.variants = &variants.gameObject();
-    k.prevVariant = &ui::Button(*k.variants, "btnPrevVariant", kCentre, {130, 130}, {-160, 0}, ui::kTealLight);
+    k.prevVariant = &ui::Button(*k.variants, "btnPrevVariant", kCentre, {130, 130}, {-185, 0}, ui::kTealLight);
     ui::Icon(k.prevVariant->gameObject(), "ArrowLeft", 60);
-    k.variantLabel = &ui::Label(*k.variants, "txtVariant", {180, 120}, {0, 0}, "", 32, ui::kInk);
-    k.variantLabel->minFontSize = 20;
-    k.nextVariant = &ui::Button(*k.variants, "btnNextVariant", kCentre, {130, 130}, {160, 0}, ui::kTealLight);
+    // Two lines and more: "Fingering 2 of 3" and the variant's reason, wrapped.
+    k.variantLabel = &ui::Label(*k.variants, "txtVariant", {236, 146}, {0, 0}, "", 24, ui::kInk);
+    k.variantLabel->wrap = true;
+    k.nextVariant = &ui::Button(*k.variants, "btnNextVariant", kCentre, {130, 130}, {185, 0}, ui::kTealLight);
     ui::Icon(k.nextVariant->gameObject(), "ArrowRight", 60);
     k.variants->SetActive(false);
     return k;
@@ -476,6 +440,7 @@ void WireMain(const MainParts& m, const SceneOptions& options) {
     output.fingeringPage = m.flutesPage.root;
     output.namingPage = m.namingPage.root;
     output.staffNotesParent = m.note.staffNotes;
+    output.octaveDot = ui::Sprite("Circle");
     output.btnPlayImage = m.controls.playIcon;
     output.playButtonImage = ui::Sprite("Play");
     output.stopButtonImage = ui::Sprite("Stop");
@@ -483,6 +448,8 @@ void WireMain(const MainParts& m, const SceneOptions& options) {
     // The layout places every object for both states of the piano, so nothing moves by list.
     output.rectBtnImgPhoto = m.pictures.photo->GetComponent<RectTransform>();
     output.rectFlute = m.pictures.flute->GetComponent<RectTransform>();
+    output.imgFlute = m.pictures.flute;
+    output.instrumentPictures = LoadInstrumentPictures(ui::Sprite);
 
     // The aligner only classifies the screen's shape now (the keyboard reads it); the layout
     // places what its per-shape tables used to move.
@@ -511,8 +478,9 @@ void BuildMain(const SceneOptions& options) {
     m.controls = BuildControls(chart);
     m.keyboard = BuildKeyboard(chart);
     HouseBannerStrip::Build(chart);
-    m.flutesPage = BuildPage(*m.chrome.canvas, "FingeringPage", Say("Instruments"));
-    m.namingPage = BuildPage(*m.chrome.canvas, "NamingPage", Say("Note names"));
+    m.flutesPage = BuildPage(*m.chrome.canvas, "FingeringPage", "Instruments");
+    m.namingPage = BuildPage(*m.chrome.canvas, "NamingPage", "Note names");
+    BuildWrittenPitchToggle(*m.namingPage.root);
     m.error = BuildCatalogueError(*m.chrome.canvas);
     WireMain(m, options);
 }

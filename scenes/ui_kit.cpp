@@ -1,9 +1,12 @@
 #include "scenes/ui_kit.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
+#include "frame/constants.h"
+#include "services/text_translator.h"
 
 namespace scenes::ui {
 using namespace engine;
@@ -69,6 +72,14 @@ engine::Text& Label(GameObject& parent, const std::string& name, glm::vec2 size,
     t.alignment = alignment;
     t.bold = bold;
     t.raycastTarget = false;
+    t.minFontSize = std::min(fontSize, Constants::MIN_READABLE_FONT_SIZE);
+    return t;
+}
+
+engine::Text& PhraseLabel(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 position,
+                          const std::string& phraseKey, float fontSize, glm::vec4 color, TextAnchor alignment, bool bold) {
+    auto& t = Label(parent, name, size, position, phraseKey, fontSize, color, alignment, bold);
+    t.gameObject().AddComponent<TextTranslator>().textToTranslate = &t;
     return t;
 }
 

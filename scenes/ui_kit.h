@@ -38,9 +38,15 @@ engine::Image& Image(engine::GameObject& parent, const std::string& name, glm::v
 /// A rounded panel (sliced).
 engine::Image& Panel(engine::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
                      glm::vec2 position, glm::vec4 color);
+/// A text that shrinks to fit its box, down to a readable size (Constants::MIN_READABLE_FONT_SIZE).
 engine::Text& Label(engine::GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 position,
                     const std::string& text, float fontSize, glm::vec4 color,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, bool bold = false);
+/// A Label authored with a phrase key and a TextTranslator: it shows the key's text in the
+/// current language from its first frame on.
+engine::Text& PhraseLabel(engine::GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 position,
+                          const std::string& phraseKey, float fontSize, glm::vec4 color,
+                          engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, bool bold = false);
 /// A button: a rounded background of `color` that darkens while pressed.
 engine::Button& Button(engine::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
                        glm::vec2 position, glm::vec4 color);

@@ -38,3 +38,4 @@ target_compile_definitions(reliability_tests PRIVATE VENTAGE_APP="$<TARGET_FILE:
                            VENTAGE_RESOURCES_DIR="${VENTAGE_RESOURCES_DIR}")
 add_dependencies(reliability_tests ventage)
 ventage_test(ornaments ornaments)
+add_test(NAME phrase_files_and_pages COMMAND sh -c "python3 tools/phrases/check_phrases.py && python3 tools/pages/make_pages.py --check && python3 tools/ads/draw_banners.py --check" WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})

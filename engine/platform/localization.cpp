@@ -17,8 +17,34 @@ void Localization::Load(const Resources& resources) {
         const auto bytes = Resources::ReadFile(entry.file);  // a regular file of bounded size, or named
         if (!bytes) continue;
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        if (auto lang = ReadPhraseFile(text, entry.file, entry.name)) AddLanguage(std::move(*lang));
+        if (auto lang = ReadPhraseFile(text, entry.path, entry.name)) {
+            lang->file = entry.path;
+            AddLanguage(std::move(*lang));
+        }
     }
+    CheckAgainstFallback();
+}
+
+void Localization::CheckAgainstFallback() const {
+    if (!Find(fallbackLanguage)) {
+        Log::Error("Localization/" + fallbackLanguage + ".json is missing or unreadable; phrases a language lacks stay empty");
+        return;
+    }
+    for (const Language& l : languages_) {
+        if (l.name == fallbackLanguage) continue;
+        for (const std::string& key : MissingPhrases(l.name))
+            Log::Warning("Phrase file " + l.file + " lacks the phrase '" + key + "'; " + fallbackLanguage + " is shown");
+    }
+}
+
+std::vector<std::string> Localization::MissingPhrases(const std::string& name) const {
+    std::vector<std::string> missing;
+    const Language* l = Find(name);
+    const Language* fallback = Find(fallbackLanguage);
+    if (!l || !fallback) return missing;
+    for (const auto& [key, text] : fallback->phrases)
+        if (!l->phrases.count(key)) missing.push_back(key);
+    return missing;
 }
 
 std::optional<Localization::Language> Localization::ReadPhraseFile(std::string_view text, const std::string& file,
@@ -29,6 +55,7 @@ std::optional<Localization::Language> Localization::ReadPhraseFile(std::string_v
         lang.name = doc.value("language", defaultName);
         lang.code = doc.value("code", "");
         const auto& phrases = doc.at("phrases");
+        if (!phrases.is_object()) throw std::runtime_error("\"phrases\" must be an object of texts by key");
         for (auto& [key, value] : phrases.items()) {
             if (!value.is_string()) {
                 Log::Warning("Phrase file " + file + ": phrase '" + key + "' is not text and is ignored");
@@ -78,7 +105,7 @@ void Localization::ChooseLanguage(const std::string& asked, const Settings& sett
                 return;
             }
     }
-    current_ = "English";
+    current_ = fallbackLanguage;
 }
 
 bool Localization::SetLanguage(const std::string& name) {
@@ -90,22 +117,29 @@ bool Localization::SetLanguage(const std::string& name) {
     return true;
 }
 
-const Localization::Language* Localization::Current() const {
+const Localization::Language* Localization::Find(const std::string& name) const {
     for (auto& l : languages_)
-        if (l.name == current_) return &l;
+        if (l.name == name) return &l;
     return nullptr;
 }
 
 std::string Localization::Text(const std::string& key) const {
-    const Language* l = Current();
-    if (!l) return {};
-    auto it = l->phrases.find(key);
-    return it == l->phrases.end() ? std::string() : it->second;
+    if (const Language* l = Current())
+        if (auto it = l->phrases.find(key); it != l->phrases.end()) return it->second;
+    const Language* fallback = Find(fallbackLanguage);
+    if (fallback && fallback->name != current_)
+        if (auto it = fallback->phrases.find(key); it != fallback->phrases.end()) return it->second;  // Load named the lack
+    return {};
 }
 
 bool Localization::HasPhrase(const std::string& key) const {
     const Language* l = Current();
     return l && l->phrases.count(key) != 0;
+}
+
+std::string Localization::languageCode() const {
+    const Language* l = Current();
+    return l ? l->code : std::string();
 }
 
 std::vector<std::string> Localization::languageNames() const {

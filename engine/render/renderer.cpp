@@ -339,7 +339,25 @@ void Renderer::DrawText(const Frame& frame, const DrawItem& item, const Text& te
     key.lineSpacingMilli = static_cast<int>(std::lround(text.lineSpacing * 1000.0f));
     key.alignment = static_cast<int>(text.alignment);
     if (key.pixelSize <= 0) return;
-    if (text.minFontSize > 0) key.pixelSize = FittedSize(key, text, {r.width, r.height}, scale);
+    if (text.minFontSize > 0) {
+        const glm::vec2 box{std::abs(r.width) * scale, std::abs(r.height) * scale};
+        const int minimum = std::max(1, static_cast<int>(std::lround(text.minFontSize * scale)));
+        key.pixelSize = FitTextSize(key.pixelSize, minimum, box, [&](int size) {
+            TextKey trial = key;
+            trial.pixelSize = size;
+            const RasterizedText* t = Rasterized(trial);
+            glm::ivec2 block = t ? glm::ivec2(t->width, t->height) : glm::ivec2(0);
+            // A wrapped text fits only with each word whole on its line ("Instrumen-ts" does not).
+            if (key.wrapWidth > 0 && block.x > 0)
+                for (std::string_view word : UnbreakableWords(key.text)) {
+                    TextKey single = trial;
+                    single.text = std::string(word);
+                    single.wrapWidth = 0;
+                    if (const RasterizedText* w = Rasterized(single)) block.x = std::max(block.x, w->width);
+                }
+            return block;
+        });
+    }
     const RasterizedText* raster = Rasterized(key);
     if (!raster || !raster->texture) return;
 
@@ -363,24 +381,6 @@ void Renderer::DrawText(const Frame& frame, const DrawItem& item, const Text& te
         }
     }
     DrawQuad(target_, raster->texture, corners, {}, ToColor(color, item.alpha));
-}
-
-int Renderer::FittedSize(const TextKey& key, const Text& text, glm::vec2 box, float scale) {
-    const auto boxW = static_cast<int>(std::floor(std::abs(box.x) * scale)) + 1;
-    const auto boxH = static_cast<int>(std::floor(std::abs(box.y) * scale)) + 1;
-    const int smallest = static_cast<int>(std::lround(text.minFontSize * scale));
-    const FitKey cacheKey{key.text, key.family, key.pixelSize, key.bold, key.wrapWidth, key.lineSpacingMilli, boxW, boxH, smallest};
-    if (auto it = fitted_.find(cacheKey); it != fitted_.end()) return it->second;
-    TextStyle style;
-    style.family = static_cast<FontFamily>(key.family);
-    style.bold = key.bold != 0;
-    style.pixelSize = key.pixelSize;
-    style.lineSpacing = static_cast<float>(key.lineSpacingMilli) / 1000.0f;
-    style.wrapWidth = key.wrapWidth;
-    const int size = FitPixelSize(fonts_, key.text, style, boxW, boxH, smallest);
-    if (fitted_.size() > 4096) fitted_.clear();  // texts change with the notes; keep the cache small
-    fitted_[cacheKey] = size;
-    return size;
 }
 
 SDL_Texture* Renderer::Upload(const std::shared_ptr<Texture>& texture) {

@@ -103,8 +103,6 @@ private:
 
     void DrawImage(const Frame& frame, const DrawItem& item, const Image& image);
     void DrawText(const Frame& frame, const DrawItem& item, const Text& text);
-    /// The pixel size a best-fit text is drawn at in its rectangle (cached).
-    int FittedSize(const TextKey& key, const Text& text, glm::vec2 box, float scale);
     /// Decodes side by side the compressed pictures this frame uploads (a new screen shows a
     /// dozen of them at once), before they are drawn in order.
     void DecodeAhead(const std::vector<DrawItem>& items);
@@ -120,8 +118,6 @@ private:
     FontLibrary fonts_;
     std::map<const Texture*, UploadedTexture> textures_;
     std::map<TextKey, RasterizedText> texts_;
-    using FitKey = std::tuple<std::string, int, int, int, int, int, int, int, int>;
-    std::map<FitKey, int> fitted_;  ///< best-fit sizes by text, style and box
     std::vector<SDL_Texture*> spares_;  // retired uploads, newest last
     std::set<std::string> warnedLongTexts_;  // objects whose text was cut, each named once
     std::size_t idlePictureBudget_ = 6u << 20;

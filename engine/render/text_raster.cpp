@@ -334,43 +334,17 @@ TextBitmap RasterizeText(FontLibrary& fonts, std::string_view utf8, const TextSt
 
 namespace engine {
 
-int FitPixelSize(FontLibrary& fonts, std::string_view utf8, TextStyle style, int maxWidth, int maxHeight, int minPixelSize) {
-    const int largest = style.pixelSize;
-    minPixelSize = std::max(1, std::min(minPixelSize, largest));
-    // With wrapping, a size fits only if every word fits a line of its own: lines break at
-    // spaces, never inside a word ("Instrumen-ts"). Chinese, which breaks between characters,
-    // has no such words.
+std::vector<std::string_view> UnbreakableWords(std::string_view utf8) {
     std::vector<std::string_view> words;
-    if (style.wrapWidth > 0)
-        for (std::size_t start = 0; start <= utf8.size();) {
-            const std::size_t end = std::min(utf8.find_first_of(" \n", start), utf8.size());
-            const std::string_view word = utf8.substr(start, end - start);
-            const auto cps = DecodeUtf8(word);
-            const bool cjk = std::any_of(cps.begin(), cps.end(), [](char32_t c) { return c >= 0x2E80; });
-            if (!word.empty() && !cjk) words.push_back(word);
-            start = end + 1;
-        }
-    auto fits = [&](int size) {
-        style.pixelSize = size;
-        const TextBitmap b = RasterizeText(fonts, utf8, style);
-        if (b.width > maxWidth || b.height > maxHeight) return false;
-        TextStyle single = style;
-        single.wrapWidth = 0;
-        return std::all_of(words.begin(), words.end(),
-                           [&](std::string_view w) { return RasterizeText(fonts, w, single).width <= maxWidth; });
-    };
-    if (fits(largest)) return largest;
-    // Text width grows with the size, so the fitting sizes form a range from the smallest up.
-    int lo = minPixelSize, hi = largest - 1;
-    if (!fits(lo)) return lo;
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (fits(mid))
-            lo = mid;
-        else
-            hi = mid - 1;
+    for (std::size_t start = 0; start <= utf8.size();) {
+        const std::size_t end = std::min(utf8.find_first_of(" \n", start), utf8.size());
+        const std::string_view word = utf8.substr(start, end - start);
+        const auto cps = DecodeUtf8(word);
+        if (!word.empty() && std::none_of(cps.begin(), cps.end(), [](char32_t c) { return c >= 0x2E80; }))
+            words.push_back(word);
+        start = end + 1;
     }
-    return lo;
+    return words;
 }
 
 }  // namespace engine

@@ -2,8 +2,16 @@
 // Text: UTF-8 text drawn in its rectangle; "\n" breaks lines. Size is in canvas units.
 // The font family is a role; the renderer finds a font for it that covers the text's script
 // (Latin, Cyrillic, Chinese) through fontconfig.
+//
+// Fitting: a text with a minFontSize draws smaller, when it does not fit its rectangle at its
+// font size, down to that readable minimum (lines are broken first when it wraps); a text
+// still too big at the minimum is drawn at the minimum. FitTextSize is the one search for the
+// size, used by the renderer and by checks of whole screens.
 
+#include <functional>
 #include <string>
+
+#include <glm/vec2.hpp>
 
 #include "engine/ui/graphic.h"
 
@@ -25,13 +33,17 @@ public:
     float lineSpacing = 1.0f;
     /// Break lines that are wider than the rectangle at spaces.
     bool wrap = false;
-    /// Above 0: a text too big for its rectangle is drawn smaller, down to this size (best fit),
-    /// so one box holds the longer phrases of other languages.
+    /// Canvas units; 0 keeps the font size whatever the text's width (see Fitting above).
     float minFontSize = 0;
 
 private:
     std::string text_;
     float fontSize_ = 40;
 };
+
+/// A size from `size` down to `minimum` (both in pixels) whose drawn block, `measure(size)` in
+/// pixels, fits `box`: each try shrinks by the block's overflow (at least a pixel), at most
+/// eight tries; `minimum` when none fits, `size` when it fits or `minimum` is not below it.
+int FitTextSize(int size, int minimum, glm::vec2 box, const std::function<glm::ivec2(int)>& measure);
 
 }  // namespace engine

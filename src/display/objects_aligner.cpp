@@ -1,6 +1,9 @@
 #include "display/objects_aligner.h"
 
+#include <algorithm>
+
 #include "display/output_controller.h"
+#include "engine/ui/text.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "frame/constants.h"
@@ -93,10 +96,23 @@ void ObjectsAligner::Align() {
     }
 }
 
+namespace {
+/// `scale`, or the larger one at which the biggest text under `rect` stays readable.
+float ReadableScale(const engine::Ref<engine::RectTransform>& rect, float scale) {
+    const engine::RectTransform* rt = rect.get();
+    if (!rt) return scale;
+    float size = 0;
+    for (const engine::Text* t : rt->gameObject().GetComponentsInChildren<engine::Text>(true))
+        size = std::max(size, t->fontSize());
+    if (size > 0 && size * scale < Constants::MIN_READABLE_FONT_SIZE) return Constants::MIN_READABLE_FONT_SIZE / size;
+    return scale;
+}
+}  // namespace
+
 void ObjectsAligner::Start() {
     if (engine::Engine::Current().localization().languageName() == "Chinese") {
-        SetScale(txtVariant, 0.6881534f);
-        SetScale(btnNotesType, 0.5436874f);
+        SetScale(txtVariant, ReadableScale(txtVariant, 0.6881534f));
+        SetScale(btnNotesType, ReadableScale(btnNotesType, 0.5436874f));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "display/output_controller.h"
 
 #include "catalogue/resources_loader.h"
+#include "display/note_label_view.h"
 #include "display/objects_aligner.h"
 #include "display/screen_layout.h"
 #include "engine/render/camera.h"
@@ -27,9 +28,13 @@ void OutputController::Awake() {
 }
 
 void OutputController::SetCurrentNote(const Note& note, const std::string& namingByConvention, int variant) {
+    SetCurrentNote(note, NoteLabel{namingByConvention, 0}, variant);
+}
+
+void OutputController::SetCurrentNote(const Note& note, const NoteLabel& name, int variant) {
     if (note.noteVariants.empty()) {
         engine::Log::Warning("Note " + note.name + " has no fingering to show");
-        UpdateNaming(note, namingByConvention);
+        UpdateNaming(note, name);
         DisableHolesAll();
         return;
     }
@@ -41,7 +46,7 @@ void OutputController::SetCurrentNote(const Note& note, const std::string& namin
     showingNote_ = note.name + " variant " + std::to_string(variant);
 
     if (Manager3dMode* mode = Manager3dMode::Instance()) mode->PlayNote(v.holesIndexes);
-    UpdateNaming(note, namingByConvention);
+    UpdateNaming(note, name);
     DisableHolesAll();
     if (!v.holesIndexes.empty()) {
         std::vector<std::string> whole;
@@ -70,34 +75,102 @@ void OutputController::SetCurrentNote(const Note& note, const std::string& namin
     }
     if (note.noteVariants.size() >= 2) {
         SetActive(variantsPanel, true);
-        if (auto* t = txtVariant.get())
-            t->SetText(engine::Engine::Current().localization().Text("Variant") + std::to_string(variant + 1));
+        if (auto* t = txtVariant.get()) t->SetText(VariantLabel(note, variant));
     } else {
         SetActive(variantsPanel, false);
     }
     DisableStaffNotesAll();
     SetStaffNoteState(note.staffNoteName, true);
-    UpdatePhoto(GetPhotoByName(v.photoName));
+    const bool octaveAbove = WrittenTransposition(note) == 12;
+    for (auto& staff : staffNotes)
+        if (engine::GameObject* s = staff.get(); s && s->activeSelf())
+            if (engine::GameObject* mark = s->FindChild(OCTAVE_ABOVE_MARK)) mark->SetActive(octaveAbove);
+    // The family's own picture of the fingering; the tin whistle's when the family has none.
+    std::shared_ptr<engine::Sprite> photo = GetPhotoByName(FamilyPhotoName(currentFamily_, v.photoName));
+    if (!photo && !v.photoName.empty() && currentFamily_ != DEFAULT_FLUTE_FAMILY) {
+        engine::Log::Warning("There is no " + currentFamily_ + " picture of " + showingNote_ + " (" + v.photoName +
+                             "); the tin whistle's is shown");
+        photo = GetPhotoByName(v.photoName);
+    }
+    UpdatePhoto(std::move(photo));
 }
 
-void OutputController::UpdateNaming(const Note&, const std::string& namingByConvention) {
+void OutputController::ShowInstrument(const Flute& flute) {
+    currentFamily_ = std::string(flute.Family());
+    if (!flute.family.empty() && flute.family != currentFamily_)
+        engine::Log::Warning("Flute " + flute.name + ": family '" + flute.family + "' is unknown; it is shown as a " +
+                             currentFamily_);
+    const InstrumentPicture* picture = PictureOf(instrumentPictures, currentFamily_);
+    if (picture && picture->family != currentFamily_)
+        engine::Log::Warning("There is no instrument picture of the " + currentFamily_ + "; the " + picture->family +
+                             "'s is shown");
+    engine::Image* image = imgFlute.get();
+    if (picture && image && image->rectTransform()) {
+        image->SetSprite(picture->sprite);
+        // The 2D markers are children of the picture: anchored on this picture's holes (so they
+        // stay there however a screen shape sizes the picture), at its marker size. The 3D
+        // edition's holes are left to the 3D mode.
+        const float width = image->rectTransform()->size().x;
+        for (std::size_t i = 0; i < holes.size() && i < picture->holes.size(); ++i) {
+            engine::GameObject* hole = holes[i].get();
+            auto* rt = hole ? hole->GetComponent<engine::RectTransform>() : nullptr;
+            if (!rt || hole->parent() != &image->gameObject()) continue;
+            const glm::vec2 at{picture->holes[i].x, 1.0f - picture->holes[i].y};  // anchors count y from the bottom
+            rt->SetAnchors(at, at);
+            rt->SetAnchoredPosition({0, 0});
+            const float built = rt->sizeDelta().x;
+            const float scale = built > 0 ? picture->markerFraction * width / built : 1.0f;
+            hole->transform().SetLocalScale({scale, scale, 1.0f});
+        }
+    }
+    if (Manager3dMode* mode = Manager3dMode::Instance()) mode->ShowFamily(currentFamily_);
+}
+
+std::string OutputController::VariantLabel(const Note& note, int variant) {
+    const engine::Localization& words = engine::Engine::Current().localization();
+    const std::string place = std::to_string(variant + 1), count = std::to_string(note.noteVariants.size());
+    std::string label = words.Text("VariantOf");
+    if (label.empty()) {
+        label = words.Text("Variant") + place;  // phrase files without the counted form
+    } else {
+        for (auto [mark, value] : {std::pair{"{0}", &place}, std::pair{"{1}", &count}})
+            if (const std::size_t at = label.find(mark); at != std::string::npos) label.replace(at, 3, *value);
+    }
+    if (variant < 0 || variant >= static_cast<int>(note.noteVariants.size())) return label;
+    const std::string& reasonKey = note.noteVariants[static_cast<std::size_t>(variant)].reason;
+    if (reasonKey.empty()) return label;
+    const std::string reason = words.Text(reasonKey);
+    if (reason.empty()) {
+        engine::Log::Warning("No phrase \"" + reasonKey + "\" for the reason of " + note.name + " variant " +
+                             std::to_string(variant) + "; the label shows none");
+        return label;
+    }
+    return label + "\n" + reason;
+}
+
+void OutputController::UpdateNaming(const Note& note, const std::string& namingByConvention) {
+    UpdateNaming(note, NoteLabel{namingByConvention, 0});
+}
+
+void OutputController::UpdateNaming(const Note&, const NoteLabel& name) {
     SetNamingPageActiveState(false);
     auto* t = txtCurrentNote.get();
     if (!t) return;
+    const std::string& namingByConvention = name.text;
     if (namingByConvention.find('/') == std::string::npos) {
-        t->SetText(namingByConvention);
+        ShowNoteLabel(*t, name, octaveDot);
         return;
     }
     const std::string sep = " / ";
     const std::size_t cut = namingByConvention.find(sep);
     if (cut == std::string::npos) {
-        t->SetText(namingByConvention);  // a bare slash: shown as it is
+        ShowNoteLabel(*t, name, octaveDot);  // a bare slash: shown as it is
         return;
     }
     const std::string first = namingByConvention.substr(0, cut);
     std::string second = namingByConvention.substr(cut + sep.size());
     if (const std::size_t next = second.find(sep); next != std::string::npos) second = second.substr(0, next);
-    t->SetText(first + "\n" + second);
+    ShowNoteLabel(*t, NoteLabel{first + "\n" + second, 0}, octaveDot);
 }
 
 bool OutputController::HoleMarkers(int index, engine::GameObject*& closed, engine::GameObject*& half,

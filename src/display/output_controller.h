@@ -8,12 +8,24 @@
 // half picture and child 1 the full picture. Holes string: tokens cut at single spaces; a
 // one-character token is a closed hole, a longer one a half-closed hole named by its first
 // character; half holes are applied first, closed ones after.
+//
+// Variant label: "Fingering 2 of 3" (phrase "VariantOf", {0} the place, {1} the count) and, on
+// a second line, the variant's reason in the current language when it has one. Staff note: its
+// child OCTAVE_ABOVE_MARK (the 8 over the clef) is shown for notes written an octave below
+// their sound. Name: the text, with the octave dots of a movable naming drawn (note_label_view.h).
+//
+// Instrument families: ShowInstrument(flute) shows the flute's family's instrument picture with
+// the 2D hole markers moved onto its holes, picks that family's fingering photographs (see
+// FamilyPhotoName) and, in the 3D edition, has the 3D mode show that family's instrument.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "catalogue/flute.h"
 #include "catalogue/note.h"
+#include "catalogue/note_naming.h"
+#include "display/instrument_pictures.h"
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -47,10 +59,22 @@ public:
     engine::Ref<engine::RectTransform> rectBtnImgPhoto;
     engine::Ref<engine::RectTransform> rectFlute;
     engine::Ref<engine::RectTransform> rectCurrentNote;
+    /// Picture of the octave dots over and under a jianpu numeral (a square without one).
+    std::shared_ptr<engine::Sprite> octaveDot;
+
+    /// The child of a staff note that marks its clef as sounding an octave above.
+    static constexpr const char* OCTAVE_ABOVE_MARK = "Octave8";
+
+    engine::Ref<engine::Image> imgFlute;              ///< the 2D instrument picture (parent of the 2D hole markers)
+    std::vector<InstrumentPicture> instrumentPictures;  ///< every family's picture and holes
 
     // Showing a note ------------------------------------------------------------------------
     void SetCurrentNote(const Note& note, const std::string& namingByConvention, int variant = 0);
+    void SetCurrentNote(const Note& note, const NoteLabel& name, int variant = 0);
     void UpdateNaming(const Note& note, const std::string& namingByConvention);
+    void UpdateNaming(const Note& note, const NoteLabel& name);
+    /// "Fingering 2 of 3", and the reason's text in the current language on a second line.
+    static std::string VariantLabel(const Note& note, int variant);
     void DisableHolesAll();
     void EnableHoles(const std::vector<int>& list, bool isHalf = false);
     void SetHoleState(int index, bool isActive, bool isHalf = false);
@@ -63,6 +87,11 @@ public:
     void UpdatePhoto(std::shared_ptr<engine::Sprite> photo);
     void SetPlayButtonState(bool isPlaying);
     void UpdateFluteName(const std::string& text);
+    /// Shows the pictures of `flute`'s family: instrument picture, marker places, photographs,
+    /// 3D instrument. Call it on every flute switch, before the flute's note is shown.
+    void ShowInstrument(const Flute& flute);
+    /// The family whose pictures are shown.
+    const std::string& CurrentFamily() const { return currentFamily_; }
 
     // Pages ---------------------------------------------------------------------------------
     void SetFingeringPageActiveState(bool isActive);
@@ -93,4 +122,5 @@ private:
     /// The marker objects of one hole; false (and a warning) when the hole is not usable.
     bool HoleMarkers(int index, engine::GameObject*& closed, engine::GameObject*& half, engine::GameObject*& full);
     std::string showingNote_;  ///< for warnings: the note and variant being drawn
+    std::string currentFamily_{DEFAULT_FLUTE_FAMILY};
 };

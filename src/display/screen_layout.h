@@ -64,10 +64,10 @@ inline constexpr Slot kSlots[] = {
     {"btnPlayStaff", Area::Note, {640, 200}},
     {"ListenMeter", Area::Listen, {360, 60}, 0, {}, 0, true},
     {"txtListenVerdict", Area::Listen, {360, 60}, 0, {}, 0, true},
-    {"btnDown", Area::Controls, {150, 150}},
+    {"btnDown", Area::Controls, {136, 150}},
     {"btnPlay", Area::Controls, {180, 180}},
-    {"btnUp", Area::Controls, {150, 150}},
-    {"variantsPanel", Area::Controls, {470, 150}},
+    {"btnUp", Area::Controls, {136, 150}},
+    {"variantsPanel", Area::Controls, {520, 150}},
     {"Keyboard", Area::Piano, {0, 400}, 0, {}, 120},
     {"AdBanner", Area::Banner, {0, 170}},
     // The chart's own: placed by the chart's rule, not in a row.

@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 
 struct Constants {
+    /// The smallest text size (canvas units) a label may be fitted or scaled down to.
+    static constexpr float MIN_READABLE_FONT_SIZE = 24;
     static constexpr float KEYSIZE_CHANGING_STEP = 20;
     static constexpr float KEYSIZE_RELATION = 0.69505f;
     static constexpr float MAX_WHITEKEY_WIDTH = 280;

@@ -1,13 +1,14 @@
 #pragma once
-// ScrolableList: the course list — a button that opens and closes a drop-down list of the six
-// video courses; each course button opens its playlist (CourseLinks) in the system browser and
-// closes the list. Until the list has been opened once, ever, the button carries a new-item
+// ScrolableList: the course list — a button that opens and closes a drop-down list of the
+// configured courses (CourseLinks: packaged lessons or video playlists); each course button
+// opens its course in the system browser and closes the list. Until the list has been opened once, ever, the button carries a new-item
 // badge (its child 1); the stored key "activateButtonClicked" remembers it across runs.
 //
 //   start                 list := child 0 of this object; both buttons open and close the
 //                         list; the badge is hidden when the stored key exists (any value)
 //   ChangeActiveState     opens or closes; the first time ever hides the badge and stores 1
-//   OnCourse1Click … OnCourse6Click   bound in the scene to the course buttons
+//   OnCourse1Click … OnCourse6Click   bound in the scene to the course buttons, in the order of
+//                         the offered courses
 
 #include <string>
 

@@ -1,13 +1,17 @@
 #pragma once
-// CourseLinks: the six video courses' playlist links, from the packaged resource
-// "Config/courses":
-//   { "videoSite": "https://www.example.com", "playlists": ["<id of course 1>", …, "<id of 6>"] }
-// Course N's link is <videoSite>/playlist?list=<id N>.
+// CourseLinks: the courses the course list and the house banner offer, from the packaged
+// resource "Config/courses":
+//   { "videoSite": "https://www.example.com",            (needed only by playlist entries)
+//     "courses": [ { "title": "Lesson 1", "lesson": "lesson1" },
+//                  { "title": "…", "playlist": "<playlist id>" }, … ] }
+// "title" is a phrase key. An entry with a playlist opens <videoSite>/playlist?list=<id>; one
+// with a lesson opens the packaged page Lessons/<language code>/<lesson>.html of the current
+// language (the English page when that language has none); one with neither is not offered.
 //
-// Checked where it enters: the site must be a secure address with nothing after the host, and
-// an id only letters, digits, '-' and '_' (so a configured text cannot change what the link
-// opens). A bad site, a bad id or a missing course is reported with the file and the fault;
-// that course has no link.
+// Checked where it enters: the site must be a secure address with nothing after the host, an
+// id or a lesson name only letters, digits, '-' and '_' (so a configured text cannot change
+// what the link opens), and a lesson page must be packaged. An entry that fails is skipped
+// with a warning naming the file, the entry and the fault.
 
 #include <string>
 #include <vector>
@@ -15,15 +19,21 @@
 class CourseLinks {
 public:
     static inline const std::string path = "Config/courses";
-    static constexpr int courseCount = 6;
 
+    struct Course {
+        std::string title;  ///< phrase key
+        std::string link;   ///< https address, or a page among the packaged resources
+    };
+
+    /// Reads the configuration; the lesson pages are those of the current language.
     static CourseLinks Load();
 
-    /// The link of course 1…6; empty when it has none or the number is out of range.
+    /// The offered courses, in configuration order.
+    const std::vector<Course>& courses() const { return courses_; }
+    /// The link of offered course 1…available(); empty when the number is out of range.
     std::string Link(int course) const;
-    /// Courses that have a link.
-    int available() const;
+    int available() const { return static_cast<int>(courses_.size()); }
 
 private:
-    std::vector<std::string> links_;  // index 0 = course 1; empty = none
+    std::vector<Course> courses_;
 };

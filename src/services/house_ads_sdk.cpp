@@ -39,26 +39,34 @@ public:
 protected:
     void DoLoadAd(const AdRequest&) override {
         const int course = sdk_.TakeCourse();
-        const std::string path = picturePath + std::to_string(course);
-        auto& res = engine::Engine::Current().resources();
-        auto bytes = res.LoadBytes(path, {".png"});
+        if (course == 0) {
+            onAdFailedToLoad.Invoke("no course is configured for the house adverts");
+            return;
+        }
+        // The backgrounds take turns when there are more courses than pictures.
+        const std::string path = picturePath + std::to_string((course - 1) % pictureCount + 1);
+        auto& e = engine::Engine::Current();
+        auto bytes = e.resources().LoadBytes(path, {".png"});
         auto texture = bytes ? engine::Texture::Compressed(std::move(*bytes), path) : nullptr;
         if (!texture) {
             onAdFailedToLoad.Invoke("no house advert picture " + path);
             return;
         }
-        sprite_ = engine::Sprite::Create(std::move(texture), {0.5f, 0.5f}, 100, path);
-        link_ = sdk_.courses_.Link(course);
+        const CourseLinks::Course& c = sdk_.courses_.courses()[static_cast<std::size_t>(course - 1)];
+        banner_.picture = engine::Sprite::Create(std::move(texture), {0.5f, 0.5f}, 100, path);
+        banner_.title = e.localization().Text(c.title);
+        banner_.tagline = e.localization().Text(taglinePhrase);
+        link_ = c.link;
         onAdLoaded.Invoke();
     }
     void DoShow() override {
-        if (!sprite_) return;  // shown once a load has answered
+        if (!banner_.picture) return;  // shown once a load has answered
         engine::Engine& e = engine::Engine::Current();
         HouseBannerStrip* strip = strip_.get();
         if (!strip) strip = e.FindObjectOfType<HouseBannerStrip>();
         if (!strip) return;
         strip_ = strip;
-        token_ = strip->Present(sprite_, [this] { Tapped(); }, [this] { LoadAd(AdRequest::Builder().Build()); });
+        token_ = strip->Present(banner_, [this] { Tapped(); }, [this] { LoadAd(AdRequest::Builder().Build()); });
     }
     void DoHide() override { TakeDown(); }
     void DoDestroy() override { TakeDown(); }
@@ -78,7 +86,7 @@ private:
 
     HouseAdsSdk& sdk_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::shared_ptr<engine::Sprite> sprite_;
+    HouseBanner banner_;
     std::string link_;
     engine::Ref<HouseBannerStrip> strip_;
     int token_ = 0;
@@ -107,7 +115,9 @@ std::unique_ptr<InterstitialAd> HouseAdsSdk::CreateInterstitial(const std::strin
 RewardBasedVideoAd& HouseAdsSdk::RewardBasedVideo() { return *rewarded_; }
 
 int HouseAdsSdk::TakeCourse() {
-    const int course = nextCourse_;
-    nextCourse_ = nextCourse_ % CourseLinks::courseCount + 1;
+    const int count = courses_.available();
+    if (count == 0) return 0;
+    const int course = (nextCourse_ - 1) % count + 1;
+    nextCourse_ = course % count + 1;
     return course;
 }

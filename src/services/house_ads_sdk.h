@@ -1,9 +1,10 @@
 #pragma once
 // HouseAdsSdk: the shipped advertising SDK. It serves the application's own adverts, with no
-// network: banners for the six video courses, pictures "Ads/Course1" … "Ads/Course6" among the
-// packaged resources, each opening its course's playlist (CourseLinks) when tapped.
+// network: one banner per offered course (CourseLinks), each opening its course when tapped.
+// A banner is a background picture "Ads/Course1" … "Ads/Course6" (taking turns) with the
+// course's title and the tagline (phrase "Banner tagline") in the current language.
 //
-//   banner         a load takes the next course's picture (1, 2, … 6, 1, …) and answers at
+//   banner         a load takes the next course (1, 2, …, the last, 1, …) and answers at
 //                  once; Show presents it on the scene's HouseBannerStrip (nothing happens
 //                  while the scene has none); a tap reports opening, opens the course link and
 //                  reports leaving the application; after the strip's refresh time the banner
@@ -22,6 +23,8 @@
 class HouseAdsSdk : public AdsSdk {
 public:
     static inline const std::string picturePath = "Ads/Course";
+    static constexpr int pictureCount = 6;
+    static inline const std::string taglinePhrase = "Banner tagline";
 
     HouseAdsSdk();
     ~HouseAdsSdk() override;

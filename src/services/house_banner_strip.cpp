@@ -26,11 +26,30 @@ HouseBannerStrip& HouseBannerStrip::Build(engine::GameObject& canvas) {
     pic.raycastTarget = false;
     tap.targetGraphic = &pic;  // the pressed tint darkens the advert itself
 
+    // The words, over the middle of the picture (its play button is at the left, its holes at
+    // the right); they shrink to fit rather than run over either.
+    auto words = [&](const char* name, glm::vec2 size, glm::vec2 position, float fontSize, bool bold) -> engine::Text& {
+        auto& go = engine::GameObject::Create(name, adGo);
+        go.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, size, position);
+        auto& t = go.AddComponent<engine::Text>();
+        t.SetFontSize(fontSize);
+        t.minFontSize = 24;
+        t.bold = bold;
+        t.alignment = engine::TextAnchor::MiddleLeft;
+        t.SetColor(engine::Rgb(0xFAF6EC));
+        t.raycastTarget = false;
+        return t;
+    };
+    auto& title = words("Title", {650, 80}, {-35, 26}, 46, true);
+    auto& tagline = words("Tagline", {650, 46}, {-35, -40}, 30, false);
+
     auto& strip = root.AddComponent<HouseBannerStrip>();
     strip.ad = &adGo;
     strip.backdrop = &back;
     strip.picture = &pic;
     strip.button = &tap;
+    strip.txtTitle = &title;
+    strip.txtTagline = &tagline;
     return strip;
 }
 
@@ -43,17 +62,19 @@ void HouseBannerStrip::Awake() {
     }
 }
 
-int HouseBannerStrip::Present(std::shared_ptr<engine::Sprite> sprite, std::function<void()> onTap,
-                              std::function<void()> onRefresh) {
+int HouseBannerStrip::Present(HouseBanner banner, std::function<void()> onTap, std::function<void()> onRefresh) {
     StopRoutine(refresh_);
-    sprite_ = std::move(sprite);
+    sprite_ = std::move(banner.picture);
+    if (engine::Text* t = txtTitle.get()) t->SetText(std::move(banner.title));
+    if (engine::Text* t = txtTagline.get()) t->SetText(std::move(banner.tagline));
     onTap_ = std::move(onTap);
     onRefresh_ = std::move(onRefresh);
     token_ = ++lastToken_;
     if (engine::Image* p = picture.get()) p->SetSprite(sprite_);
-    // The picture's corner colour continues it to the screen's edges.
+    // The colour at the middle of the picture's left edge (below its top rule) continues it to
+    // the screen's edges.
     if (engine::Image* b = backdrop.get(); b && sprite_ && sprite_->texture && sprite_->texture->width() > 0) {
-        const glm::u8vec4 c = sprite_->texture->GetPixel(0, 0);
+        const glm::u8vec4 c = sprite_->texture->GetPixel(0, sprite_->texture->height() / 2);
         b->SetColor(glm::vec4(c.r, c.g, c.b, 255) / 255.0f);
     }
     if (engine::GameObject* a = ad.get()) a->SetActive(true);
@@ -69,7 +90,19 @@ void HouseBannerStrip::Withdraw(int token) {
     onTap_ = nullptr;
     onRefresh_ = nullptr;
     if (engine::Image* p = picture.get()) p->SetSprite(nullptr);
+    for (const auto& text : {txtTitle, txtTagline})
+        if (engine::Text* t = text.get()) t->SetText({});
     if (engine::GameObject* a = ad.get()) a->SetActive(false);
+}
+
+std::string HouseBannerStrip::shownTitle() const {
+    const engine::Text* t = txtTitle.get();
+    return token_ && t ? t->text() : std::string();
+}
+
+std::string HouseBannerStrip::shownTagline() const {
+    const engine::Text* t = txtTagline.get();
+    return token_ && t ? t->text() : std::string();
 }
 
 void HouseBannerStrip::Tapped() {

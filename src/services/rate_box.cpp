@@ -169,6 +169,12 @@ bool RateBox::Show() {
     }
     if (!RateBoxConditions(engine::Engine::Current().settings()).Met(launchesBeforePrompt_, daysBeforePrompt_, Now()))
         return false;
+    // Without a store page, "rate" would open nothing: the prompt is not offered at all.
+    if (StoreLink().empty()) {
+        engine::Log::Info("No store page is configured for " + engine::Application::platform() + " (" + configPath +
+                          "); the rating prompt is not shown");
+        return false;
+    }
     engine::GameObject* p = panel.get();
     if (!p) {
         engine::Log::Error("The rating prompt '" + gameObject().name() + "' has no panel to show");
@@ -194,11 +200,11 @@ std::string RateBox::StoreLink() const {
         doc->Report("\"storeLinks\" must be an object of links by platform");
         return {};
     }
-    std::string platform = engine::Application::platform();
-    if (!links->contains(platform)) platform = "default";
+    const std::string platform = engine::Application::platform();
     const auto link = links->find(platform);
-    if (link == links->end() || !link->is_string()) {
-        doc->Report("\"storeLinks\" has no link for " + engine::Application::platform() + " and no \"default\"");
+    if (link == links->end()) return {};  // not sold through a store there
+    if (!link->is_string() || link->get<std::string>().rfind("https://", 0) != 0) {
+        doc->Report("the store link of " + platform + " must be a secure address (https://…)");
         return {};
     }
     return link->get<std::string>();

@@ -11,7 +11,8 @@
 // The component sits on an object that stays active (so the scene can find it); only the child
 // "Panel" — a dimmed full-screen backdrop with the dialog on it — is shown and hidden. The
 // record of launches and answers is RateBoxConditions; the store link is the packaged
-// resource "Config/rate_box" (a secure link per platform, "default" for the others).
+// resource "Config/rate_box" (a secure link per platform). A platform without one gets no
+// prompt: Show declines there.
 
 #include <cstdint>
 #include <functional>
@@ -48,7 +49,8 @@ public:
     static RateBox& Build(engine::GameObject& canvas);
 
     void ApplySetup(const RateBoxSetup& setup);
-    /// True when the dialog is shown (or already was).
+    /// True when the dialog is shown (or already was); false when its texts are missing, its
+    /// conditions are not met or the platform has no store page.
     bool Show();
     bool shown() const;
 

@@ -3,13 +3,18 @@
 // and the piano and rotation switches with the positions they give.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
+#include "catalogue/resources_loader.h"
+#include "display/instrument_pictures.h"
 #include "display/objects_aligner.h"
 #include "display/output_controller.h"
 #include "engine/ui/text.h"
 #include "frame/constants.h"
 #include "mode3d/manager_3d_version.h"
+#include "scenes/staff.h"
 #include "support/main_scene_fixture.h"
 #include "support/ui_fixture.h"
 
@@ -197,6 +202,102 @@ TEST_F(OutputControllerTest, VariantPanelAndLabel) {
     }
     out->SetCurrentNote(MakeNote("B4", {"0", "1", "2"}), "B4", 1);
     EXPECT_EQ(Marks(), "ofoooo") << "the variant's own holes";
+}
+
+TEST_F(OutputControllerTest, VariantLabelCountsAndGivesTheReasonInTheCurrentLanguage) {
+    engine().localization().AddLanguage({"English", "en",
+                                         {{"VariantOf", "Fingering {0} of {1}"},
+                                          {"ReasonLazyD", "all fingers down: easier, slightly flat"}}});
+    engine().localization().AddLanguage(
+        {"German", "de", {{"VariantOf", "Griff {0} von {1}"}, {"ReasonLazyD", "alle Finger unten"}}});
+    engine().localization().SetLanguage("English");
+    Build();
+    Note one = MakeNote("A5", {"0 1"});
+    Note two = MakeNote("D6", {"1 2 3 4 5", "0 1 2 3 4 5"});
+    two.noteVariants[1].reason = "ReasonLazyD";
+    Note three = MakeNote("C6", {"1 2", "0h", "0 2"});
+    three.noteVariants[2].reason = "NoSuchPhrase";
+    struct Case {
+        const Note* note;
+        int variant;
+        bool panelShown;
+        std::string label;
+    };
+    const Case cases[] = {
+        {&one, 0, false, ""},
+        {&two, 0, true, "Fingering 1 of 2"},
+        {&two, 1, true, "Fingering 2 of 2\nall fingers down: easier, slightly flat"},
+        {&three, 1, true, "Fingering 2 of 3"},
+        {&three, 2, true, "Fingering 3 of 3"},  // a reason without its phrase shows none
+    };
+    for (const Case& c : cases) {
+        variantText->SetText("");
+        out->SetCurrentNote(*c.note, c.note->name, c.variant);
+        EXPECT_EQ(panel->activeSelf(), c.panelShown) << c.note->name << " " << c.variant;
+        EXPECT_EQ(variantText->text(), c.label) << c.note->name << " " << c.variant;
+    }
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, "No phrase \"NoSuchPhrase\" for the reason of C6 variant 2"));
+    engine().localization().SetLanguage("German");
+    out->SetCurrentNote(two, "D6", 1);
+    EXPECT_EQ(variantText->text(), "Griff 2 von 2\nalle Finger unten");
+}
+
+TEST_F(OutputControllerTest, OctaveDotsAreDrawnAboveOrBelowTheNumeral) {
+    Build();
+    auto dots = [this](float& firstY) {
+        int shown = 0;
+        firstY = 0;
+        for (auto& child : noteText->gameObject().children())
+            if (child->name().starts_with("OctaveDot") && child->activeSelf()) {
+                if (shown++ == 0) firstY = child->GetComponent<RectTransform>()->anchoredPosition().y;
+            }
+        return shown;
+    };
+    float y = 0;
+    const Note note = MakeNote("D6", {"0"});
+    out->SetCurrentNote(note, NoteLabel{"1", 1});
+    EXPECT_EQ(noteText->text(), "1") << "the dot is drawn, not written";
+    EXPECT_EQ(dots(y), 1);
+    EXPECT_GT(y, 0);
+    out->SetCurrentNote(note, NoteLabel{"\u266d7", -2});
+    EXPECT_EQ(dots(y), 2);
+    EXPECT_LT(y, 0);
+    out->SetCurrentNote(note, NoteLabel{"C#5 / Db5", 0});
+    EXPECT_EQ(dots(y), 0) << "the dots of the last name go";
+}
+
+TEST_F(OutputControllerTest, TheStaffShowsFlatsAndTheOctaveClefForInstrumentsWrittenBelowTheirSound) {
+    Build();
+    GameObject& staff = *out->staffNotesParent;
+    for (auto& child : staff.children()) Object::Destroy(*child);
+    Frames(1);
+    scenes::BuildStaffNotes(staff, 620, 300);
+    out->staffNotes.clear();
+    out->LoadStaffNotes();
+    auto shown = [&staff]() -> GameObject* {
+        for (auto& child : staff.children())
+            if (child->activeSelf()) return child.get();
+        return nullptr;
+    };
+    // The B♭ whistle's key note sounds B♭4, written B♭3 with a flat, under an 8 clef.
+    out->SetCurrentNote(Note{"A#4", "Bb3", {{"P", ""}}, "c", "70"}, "B\u266d4");
+    GameObject* bb = shown();
+    ASSERT_NE(bb, nullptr);
+    EXPECT_EQ(bb->name(), "Bb3");
+    ASSERT_NE(bb->FindChild("Accidental"), nullptr);
+    EXPECT_EQ(bb->FindChild("Accidental")->GetComponent<Text>()->text(), "\u266d");
+    EXPECT_TRUE(bb->FindChild(OutputController::OCTAVE_ABOVE_MARK)->activeSelf());
+    // The wooden flute is written at pitch: no 8.
+    out->SetCurrentNote(Note{"D4", "D4", {{"P", ""}}, "c", "62"}, "D4");
+    GameObject* d = shown();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->name(), "D4");
+    EXPECT_FALSE(d->FindChild(OutputController::OCTAVE_ABOVE_MARK)->activeSelf());
+    // The sharp spelling is there too, for sharp keys.
+    out->SetCurrentNote(Note{"A#5", "A#4", {{"P", ""}}, "c", "82"}, "A\u266f5");
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->name(), "A#4");
+    EXPECT_EQ(shown()->FindChild("Accidental")->GetComponent<Text>()->text(), "\u266f");
 }
 
 TEST_F(OutputControllerTest, VariantOutsideTheNotesVariantsShowsVariantZeroWithAWarning) {
@@ -399,3 +500,124 @@ TEST_F(OutputControllerTest, NoteTextMovesAtCreationOnlyFromAspectPoint73Up) {
 }
 
 }  // namespace
+
+// Instrument families ------------------------------------------------------------------------
+
+/// The display over the shipped pictures: the instrument picture with the six markers as its
+/// children (as the main scene builds them), the packaged fingering pictures and layout.
+class InstrumentFamilyTest : public OutputControllerTest {
+protected:
+    void BuildWithInstrument() {
+        Build();
+        Engine::BuildScope scope(engine());
+        flute = &MakeImage("Flute", {280, 780}, {-305, 115});
+        out->imgFlute = flute;
+        out->holes.clear();
+        for (int i = 0; i < 6; ++i) {
+            GameObject& hole = MakeMarker("Marker" + std::to_string(i), flute->gameObject());
+            hole.GetComponent<RectTransform>()->SetSizeDelta({56, 56});
+            out->holes.emplace_back(&hole);
+        }
+        out->instrumentPictures = LoadInstrumentPictures(Picture);
+        out->LoadFlutePhotos();
+    }
+    Image* flute = nullptr;
+};
+
+TEST_F(InstrumentFamilyTest, EachFamilysFluteShowsItsOwnInstrumentPhotographsAndMarkerPlaces) {
+    BuildWithInstrument();
+    std::vector<Flute> flutes = ResourcesLoader::LoadFlutes();
+    struct Case {
+        const char* flute;
+        const char* family;
+        const char* image;
+    };
+    const Case cases[] = {{"WhistleD", "tinWhistle", "Instrument"},
+                          {"LowWhistleD", "lowWhistle", "Instrument_lowWhistle"},
+                          {"FluteD", "woodenFlute", "Instrument_woodenFlute"},
+                          {"WhistleG", "tinWhistle", "Instrument"}};
+    std::set<std::vector<float>> markerLayouts;  // the markers' heights per family
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flute);
+        const auto f = std::find_if(flutes.begin(), flutes.end(), [&](const Flute& x) { return x.name == c.flute; });
+        ASSERT_NE(f, flutes.end());
+        log_.Clear();
+        out->ShowInstrument(*f);
+        EXPECT_EQ(out->CurrentFamily(), c.family);
+        ASSERT_NE(flute->sprite(), nullptr);
+        EXPECT_EQ(flute->sprite()->name, c.image);
+        // Every fingering of the flute shows its family's own picture of it.
+        for (const Note& note : f->notes)
+            for (std::size_t v = 0; v < note.noteVariants.size(); ++v) {
+                out->SetCurrentNote(note, note.name, static_cast<int>(v));
+                ASSERT_NE(photo->sprite(), nullptr) << note.name << " variant " << v;
+                EXPECT_EQ(photo->sprite()->name, FamilyPhotoName(c.family, note.noteVariants[v].photoName));
+            }
+        EXPECT_FALSE(log_.Contains(LogLevel::Warning, "picture")) << "no picture of this family is missing";
+        // The markers sit on the holes of the family's picture, at its marker size.
+        const InstrumentPicture* picture = PictureOf(out->instrumentPictures, c.family);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(picture->family, c.family);
+        std::vector<float> places;
+        for (std::size_t h = 0; h < 6; ++h) {
+            const auto* rt = out->holes[h]->GetComponent<RectTransform>();
+            const glm::vec2 expected{(picture->holes[h].x - 0.5f) * 280, (0.5f - picture->holes[h].y) * 780};
+            EXPECT_NEAR(glm::length(rt->PositionInParent() - expected), 0, 1e-3f) << "hole " << h;
+            EXPECT_NEAR(rt->transform().localScale().x * 56, picture->markerFraction * 280, 1e-3f) << "hole " << h;
+            places.push_back(rt->PositionInParent().y);
+        }
+        markerLayouts.insert(places);
+    }
+    EXPECT_EQ(markerLayouts.size(), 3u) << "three families, three hole layouts";
+    // A screen shape that sizes the picture anew keeps the markers on its holes.
+    flute->rectTransform()->SetSizeDelta({280, 600});
+    const InstrumentPicture* tin = PictureOf(out->instrumentPictures, "tinWhistle");
+    EXPECT_NEAR(out->holes[5]->GetComponent<RectTransform>()->PositionInParent().y, (0.5f - tin->holes[5].y) * 600, 1e-3f);
+}
+
+TEST_F(InstrumentFamilyTest, AnUnknownFamilyOrAMissingPictureFallsBackToTheTinWhistlesWithAWarning) {
+    BuildWithInstrument();
+    Flute odd{"Odd", "", {MakeNote("D5", {"0 1"})}, "", "bagpipe"};
+    odd.notes[0].noteVariants[0].photoName = "Fingering_0_1";
+    out->ShowInstrument(odd);
+    EXPECT_EQ(out->CurrentFamily(), "tinWhistle");
+    EXPECT_EQ(flute->sprite()->name, "Instrument");
+    EXPECT_EQ(log_.Count(LogLevel::Warning, "Flute Odd: family 'bagpipe' is unknown; it is shown as a tinWhistle"), 1);
+
+    // A low whistle whose fingering has no picture of its own shows the tin whistle's.
+    Flute low{"Low", "", {MakeNote("D5", {"0 1"})}, "", "lowWhistle"};
+    low.notes[0].noteVariants[0].photoName = "Fingering_0_1";
+    out->flutePhotos.erase(std::remove_if(out->flutePhotos.begin(), out->flutePhotos.end(),
+                                          [](const auto& p) { return p->name == "lowWhistle_Fingering_0_1"; }),
+                           out->flutePhotos.end());
+    out->ShowInstrument(low);
+    out->SetCurrentNote(low.notes[0], "D5");
+    ASSERT_NE(photo->sprite(), nullptr);
+    EXPECT_EQ(photo->sprite()->name, "Fingering_0_1");
+    EXPECT_EQ(log_.Count(LogLevel::Warning, "There is no lowWhistle picture of D5 variant 0 (Fingering_0_1); the tin whistle's is shown"), 1);
+}
+
+TEST(InstrumentLayoutTest, ReadsTheFamiliesAndNamesTheFault) {
+    std::string error;
+    const auto pictures = ReadInstrumentLayout(
+        R"({"families": [{"family": "lowWhistle", "image": "L", "markerDiameterFraction": 0.15,
+            "holes": [{"xFraction": 0.5, "yFraction": 0.1}, {"xFraction": 0.5, "yFraction": 0.2}, {"xFraction": 0.5, "yFraction": 0.3},
+                      {"xFraction": 0.5, "yFraction": 0.4}, {"xFraction": 0.5, "yFraction": 0.5}, {"xFraction": 0.5, "yFraction": 0.6}]}]})",
+        "UI/instrument_layout", &error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].image, "L");
+    EXPECT_FLOAT_EQ(pictures[0].holes[5].y, 0.6f);
+    EXPECT_EQ(PictureOf(pictures, "woodenFlute"), &pictures[0]);  // a family it lacks: the first entry
+
+    const std::pair<const char*, const char*> faults[] = {
+        {"[", "UI/instrument_layout: "},
+        {R"({"families": [{"family": "x", "image": "I", "markerDiameterFraction": 0.2, "holes": []}]})",
+         "UI/instrument_layout: family x has 0 holes, not 6"},
+        {R"({"families": [{"family": 3}]})", "UI/instrument_layout: "},
+    };
+    for (const auto& [text, message] : faults) {
+        EXPECT_TRUE(ReadInstrumentLayout(text, "UI/instrument_layout", &error).empty()) << text;
+        EXPECT_THAT(error, ::testing::StartsWith(message)) << text;
+    }
+}

@@ -89,7 +89,7 @@ TEST_F(ScrolableListTest, BothButtonsOpenAndCloseTheList) {
     EXPECT_FALSE(courses->isActive);
 }
 
-TEST_F(ScrolableListTest, ACourseButtonOpensItsOwnPlaylistAndClosesTheList) {
+TEST_F(ScrolableListTest, ACourseButtonOpensItsOwnLessonAndClosesTheList) {
     const std::function<void(ScrolableList&)> handlers[] = {
         [](ScrolableList& s) { s.OnCourse1Click(); }, [](ScrolableList& s) { s.OnCourse2Click(); },
         [](ScrolableList& s) { s.OnCourse3Click(); }, [](ScrolableList& s) { s.OnCourse4Click(); },
@@ -99,8 +99,8 @@ TEST_F(ScrolableListTest, ACourseButtonOpensItsOwnPlaylistAndClosesTheList) {
         ASSERT_TRUE(list->activeSelf());
         handlers[n - 1](*courses);
         EXPECT_FALSE(list->activeSelf()) << n;
-        EXPECT_EQ(platform_.openedUrls.back(),
-                  "https://www.youtube.com/playlist?list=VENTAGE_COURSE_" + std::to_string(n));
+        ASSERT_EQ(platform_.openedUrls.size(), static_cast<std::size_t>(n));
+        EXPECT_THAT(platform_.openedUrls.back(), ::testing::EndsWith("/Lessons/en/lesson" + std::to_string(n) + ".html"));
     }
     EXPECT_EQ(platform_.openedUrls.size(), 6u);
     EXPECT_FALSE(badge->activeSelf());

@@ -198,24 +198,29 @@ protected:
                     style.lineSpacing = t->lineSpacing;
                     style.pixelSize = static_cast<int>(std::lround(t->fontSize() * scale));
                     style.wrapWidth = t->wrap ? static_cast<int>(b.width()) : 0;
-                    // A best-fit text is drawn at the size that fits, down to its smallest.
+                    // A fitted text is drawn at the size that fits (each word whole), down to its
+                    // smallest: the renderer's own search.
                     if (t->minFontSize > 0)
-                        style.pixelSize = FitPixelSize(fonts_, t->text(), style, static_cast<int>(b.width()) + 1,
-                                                       static_cast<int>(b.height()) + 1,
-                                                       static_cast<int>(std::lround(t->minFontSize * scale)));
+                        style.pixelSize = FitTextSize(style.pixelSize, static_cast<int>(std::lround(t->minFontSize * scale)),
+                                                      {b.width(), b.height()}, [&](int size) {
+                                                          TextStyle trial = style;
+                                                          trial.pixelSize = size;
+                                                          const TextBitmap m = RasterizeText(fonts_, t->text(), trial);
+                                                          glm::ivec2 block{m.width, m.height};
+                                                          trial.wrapWidth = 0;
+                                                          if (t->wrap && block.x > 0)
+                                                              for (std::string_view w : UnbreakableWords(t->text()))
+                                                                  block.x = std::max(block.x, RasterizeText(fonts_, w, trial).width);
+                                                          return block;
+                                                      });
                     const TextBitmap m = RasterizeText(fonts_, t->text(), style);
                     // A wrapped text breaks between words, not inside one.
                     bool wordCut = false;
                     if (t->wrap) {
                         TextStyle single = style;
                         single.wrapWidth = 0;
-                        std::istringstream words(t->text());
-                        for (std::string w; words >> w;) {
-                            const auto cps = DecodeUtf8(w);
-                            if (std::none_of(cps.begin(), cps.end(), [](char32_t c) { return c >= 0x2E80; }) &&
-                                RasterizeText(fonts_, w, single).width > b.width() + 1)
-                                wordCut = true;
-                        }
+                        for (std::string_view w : UnbreakableWords(t->text()))
+                            if (RasterizeText(fonts_, w, single).width > b.width() + 1) wordCut = true;
                     }
                     if (wordCut) faults.push_back(PathOf(go) + " \"" + t->text() + "\" breaks inside a word");
                     if (m.width > b.width() + 1 || m.height > b.height() + 1) {

@@ -82,43 +82,60 @@ TEST_F(ConfigTest, ABrokenDocumentIsReportedWithItsPosition) {
     EXPECT_TRUE(log_.Contains("line 1"));
 }
 
-TEST_F(ConfigTest, ThePackagedCoursesAreSixPlaylistsOfTheVideoSite) {
-    const CourseLinks courses = CourseLinks::Load();
-    EXPECT_EQ(courses.available(), 6);
-    EXPECT_EQ(courses.Link(1), "https://www.youtube.com/playlist?list=VENTAGE_COURSE_1");
-    EXPECT_EQ(courses.Link(6), "https://www.youtube.com/playlist?list=VENTAGE_COURSE_6");
-    EXPECT_EQ(courses.Link(0), "");
-    EXPECT_EQ(courses.Link(7), "");
+TEST_F(ConfigTest, ThePackagedCoursesAreTheSixLessonsOfTheCurrentLanguage) {
+    for (const auto& [language, code] : {std::pair{"English", "en"}, {"French", "fr"}, {"Chinese", "zh"}}) {
+        Restart({}, language);
+        const CourseLinks courses = CourseLinks::Load();
+        ASSERT_EQ(courses.available(), 6) << language;
+        for (int n = 1; n <= 6; ++n) {
+            EXPECT_EQ(courses.courses()[static_cast<std::size_t>(n - 1)].title, "Lesson " + std::to_string(n));
+            EXPECT_EQ(courses.Link(n), std::string("Lessons/") + code + "/lesson" + std::to_string(n) + ".html");
+        }
+        EXPECT_EQ(courses.Link(0), "");
+        EXPECT_EQ(courses.Link(7), "");
+        // Nothing in the shipped list stands in for a course that does not exist.
+        for (const auto& c : courses.courses()) EXPECT_EQ(c.link.find("VENTAGE_"), std::string::npos);
+    }
 }
 
-TEST_F(ConfigTest, CourseLinksTakeOnlyASecureSiteAndPlainIds) {
+TEST_F(ConfigTest, ACourseIsOfferedOnlyWithASecurePlaylistOrAPackagedLesson) {
     struct Case {
         std::string document;
-        int available;
-        std::string link1;
-        std::string fault;
+        std::vector<std::string> links;  // of the offered courses, in order
+        std::string warning;             // "" for none
     };
-    const std::string six = R"(["a1", "b2", "c3", "d4", "e_5", "f-6"])";
+    const std::string site = R"("videoSite": "https://videos.example.org/", )";
     const Case cases[] = {
-        {R"({"videoSite": "https://videos.example.org/", "playlists": )" + six + "}", 6,
-         "https://videos.example.org/playlist?list=a1", ""},
-        {R"({"videoSite": "http://videos.example.org", "playlists": )" + six + "}", 0, "", "\"videoSite\" must be"},
-        {R"({"videoSite": "https://evil.example/x?y=", "playlists": )" + six + "}", 0, "", "\"videoSite\" must be"},
-        {R"({"videoSite": "https://v.example", "playlists": ["a&b=c", "b2", "c3", "d4", "e5", "f6"]})", 5, "",
-         "playlist 1 must be"},
-        {R"({"videoSite": "https://v.example", "playlists": ["a1", "b2"]})", 2, "https://v.example/playlist?list=a1",
-         "\"playlists\" has 2 ids"},
-        {R"({"videoSite": "https://v.example", "playlists": "a1"})", 0, "", "\"playlists\" must be a list"},
+        {"{" + site + R"("courses": [{"title": "A", "playlist": "a1"}, {"title": "B", "lesson": "intro"}]})",
+         {"https://videos.example.org/playlist?list=a1", "Lessons/en/intro.html"}, ""},
+        {R"({"videoSite": "http://videos.example.org", "courses": [{"title": "A", "playlist": "a1"}]})", {},
+         "\"videoSite\" must be a secure address"},
+        {R"({"videoSite": "https://evil.example/x?y=", "courses": [{"title": "A", "playlist": "a1"}]})", {},
+         "\"videoSite\" must be a secure address"},
+        {R"({"courses": [{"title": "A", "playlist": "a1"}]})", {}, "\"videoSite\" must be a secure address"},
+        {"{" + site + R"("courses": [{"title": "A", "playlist": "a&b=c"}, {"title": "B", "playlist": "b2"}]})",
+         {"https://videos.example.org/playlist?list=b2"}, "course 1: the playlist id must be"},
+        // A bad playlist falls back on the entry's lesson.
+        {R"({"videoSite": "ftp://x", "courses": [{"title": "A", "playlist": "a1", "lesson": "intro"}]})",
+         {"Lessons/en/intro.html"}, "\"videoSite\" must be"},
+        {R"({"courses": [{"title": "A", "lesson": "missing"}]})", {}, "Lessons/<language>/missing.html is not packaged"},
+        {R"({"courses": [{"title": "A", "lesson": "../intro"}]})", {}, "the lesson name must be"},
+        {R"({"courses": [{"title": "A"}]})", {}, "course 1 (\"A\") has nothing to open and is not offered"},
+        {R"({"courses": [{"lesson": "intro"}, 7]})", {}, "course 1 has no \"title\""},
+        {R"({"courses": "a1"})", {}, "\"courses\" must be a list"},
     };
     for (const Case& c : cases) {
         UseDocument("courses", c.document);
+        std::filesystem::create_directories(res_.path() / "Lessons" / "en");
+        std::ofstream(res_.path() / "Lessons" / "en" / "intro.html") << "<html></html>";
         const CourseLinks courses = CourseLinks::Load();
-        EXPECT_EQ(courses.available(), c.available) << c.document;
-        EXPECT_EQ(courses.Link(1), c.link1) << c.document;
-        if (c.fault.empty())
+        std::vector<std::string> links;
+        for (const auto& course : courses.courses()) links.push_back(course.link);
+        EXPECT_EQ(links, c.links) << c.document;
+        if (c.warning.empty())
             EXPECT_TRUE(log_.Messages().empty()) << c.document;
         else
-            EXPECT_TRUE(log_.Contains(LogLevel::Error, "Config/courses: " + c.fault)) << c.document;
+            EXPECT_TRUE(log_.Contains("Config/courses" ) && log_.Contains(c.warning)) << c.document;
     }
 }
 

@@ -35,9 +35,24 @@ TEST_F(HouseAdsTest, TheFirstCourseBannerShowsOneSecondAfterStartAndATapOpensIts
     ASSERT_EQ(Shown(), "Ads/Course1");
     EXPECT_EQ(strip->shownSprite()->texture->width(), 1080);
     EXPECT_EQ(strip->shownSprite()->texture->height(), 170);
+    // The words are the application's, not the picture's.
+    EXPECT_EQ(strip->shownTitle(), "Holding the whistle and the first notes");
+    EXPECT_EQ(strip->shownTagline(), "Free lesson with pictures · works offline");
     Tap(StripCentre());
-    EXPECT_THAT(platform_.openedUrls, ElementsAre("https://www.youtube.com/playlist?list=VENTAGE_COURSE_1"));
+    ASSERT_EQ(platform_.openedUrls.size(), 1u);
+    EXPECT_THAT(platform_.openedUrls[0], ::testing::EndsWith("/Lessons/en/lesson1.html"));
     EXPECT_THAT(analytics.Names(), ElementsAre("Banner_click"));
+}
+
+TEST_F(HouseAdsTest, TheBannerSpeaksTheCurrentLanguageAndOpensThatLanguagesLesson) {
+    engine().localization().SetLanguage("Spanish");
+    Frames(61);
+    ASSERT_TRUE(strip->showing());
+    EXPECT_EQ(strip->shownTitle(), "Cómo sujetar el whistle y las primeras notas");
+    EXPECT_EQ(strip->shownTagline(), "Lección gratuita con imágenes · sin conexión");
+    Tap(StripCentre());
+    ASSERT_EQ(platform_.openedUrls.size(), 1u);
+    EXPECT_THAT(platform_.openedUrls[0], ::testing::EndsWith("/Lessons/es/lesson1.html"));
 }
 
 TEST_F(HouseAdsTest, TheBannerMovesOnToTheNextCourseAfterTheRefreshTime) {
@@ -49,6 +64,7 @@ TEST_F(HouseAdsTest, TheBannerMovesOnToTheNextCourseAfterTheRefreshTime) {
     EXPECT_EQ(Shown(), "Ads/Course1");
     Frames(4, 0.25f);
     EXPECT_EQ(Shown(), "Ads/Course2");
+    EXPECT_EQ(strip->shownTitle(), "Breath and the second octave");
 }
 
 TEST_F(HouseAdsTest, HidingTheBannerTakesItOffTheStrip) {

@@ -1,6 +1,9 @@
 // The main scene's start localises the rating prompt, and asks it to show 10 s later.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/ui/canvas.h"
 #include "services/rate_box.h"
 #include "services/rate_box_conditions.h"
@@ -14,6 +17,10 @@ using testing_support::MainSceneTest;
 class RateBoxLocalizationTest : public MainSceneTest {
 protected:
     RateBoxLocalizationTest() {
+        platform_.SetPlatformName("Android");  // a platform with a store page
+        std::filesystem::create_directories(resources_.path() / "Config");
+        std::ofstream(resources_.path() / "Config" / "rate_box.json")
+            << R"({"storeLinks": {"Android": "https://play.google.com/store/apps/details?id=app.ventage.chart"}})";
         engine().localization().AddLanguage({"English", "en",
                                              {{"RateBox title", "Enjoying Ventage?"},
                                               {"RateBox message", "A rating helps other players find it."},

@@ -29,7 +29,11 @@ void Configure(RateBoxSetup& s) {
 
 class RateBoxTest : public EngineTest {
 protected:
-    RateBoxTest() { NewRun(false); }
+    // The shipped store links name Android's store; other platforms get no prompt (below).
+    RateBoxTest() {
+        platform_.SetPlatformName("Android");
+        NewRun(false);
+    }
 
     /// A run of the application: a fresh engine (when `restart`) and a prompt on its canvas.
     void NewRun(bool restart = true) {
@@ -131,6 +135,19 @@ TEST_F(RateBoxTest, DisplayConditions) {
     }
 }
 
+TEST_F(RateBoxTest, APlatformWithoutAStorePageGetsNoPrompt) {
+    // Only Android has a store page in the shipped configuration.
+    for (const auto& [platform, shows] : {std::pair{"Android", true}, {"iOS", false}, {"Linux", false}}) {
+        platform_.SetPlatformName(platform);
+        NewRun();
+        Store(9, kNow - 30 * kDay);
+        EXPECT_EQ(ConfigureAndShow(), shows) << platform;
+        EXPECT_EQ(box->shown(), shows) << platform;
+        engine().settings().DeleteKey(RateBoxConditions::launchCountKey);
+    }
+    EXPECT_TRUE(log_.Contains(LogLevel::Info, "No store page is configured for Linux"));
+}
+
 TEST_F(RateBoxTest, LaunchesAreCountedOncePerRunAndKeptAcrossRuns) {
     Configure(*setup);
     box->ApplySetup(*setup);
@@ -187,6 +204,7 @@ TEST_F(RateBoxTest, RejectNeverAsksAgain) {
 class RateBoxOnScreenTest : public UiTest {};
 
 TEST_F(RateBoxOnScreenTest, TheDialogFadesInAndItsButtonsTakeTaps) {
+    platform_.SetPlatformName("Android");
     RateBox& box = RateBox::Build(canvas->gameObject());
     box.clock = [] { return kNow; };
     auto* setup = box.GetComponent<RateBoxSetup>();

@@ -22,6 +22,7 @@ using testing_support::RecordingAnalytics;
 class ServicesScreenTest : public EngineTest {
 protected:
     ServicesScreenTest() {
+        platform_.SetPlatformName("Android");  // a platform with a store page
         engine().SetScreenSize({540, 960});
         AddPromptPhrases();
         // A long-time user: the prompt's conditions are met.

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the house adverts: one 1080 x 170 banner per video course, resources/Ads/CourseN.png.
+"""Draws the house adverts' backgrounds: one 1080 x 170 picture per course, resources/Ads/CourseN.png.
 
-Each banner has a play button, the title "VIDEO COURSE N" and a line under it in a blocky
-pixel font, and six finger holes of which the first N are closed, on a band of the course's
-colour. Shapes are drawn with analytic anti-aliasing and written as RGBA PNG; the bytes depend
+Each picture has a play button at the left and six finger holes at the right, of which the
+first N are closed, on a band of the course's colour. It holds no words: the application
+writes the course's title and the tagline over the middle at run time, in the current language
+and with its own fonts (HouseBannerStrip). Shapes are drawn with analytic anti-aliasing and written as RGBA PNG; the bytes depend
 only on this file, so a second run rewrites nothing. `--check` says whether the folder is up to
 date (exit status 1 when not).
 
@@ -22,8 +23,6 @@ DEFAULT_OUT = os.path.join(ROOT, "resources", "Ads")
 
 WIDTH, HEIGHT = 1080, 170
 COURSES = 6
-SUBTITLE = "STEP-BY-STEP LESSONS ON VIDEO"
-
 # One calm colour per course (band, darker edge); the ink is always near-white.
 COLOURS = [
     ((22, 94, 96), (12, 58, 60)),
@@ -34,35 +33,6 @@ COLOURS = [
     ((58, 70, 84), (32, 40, 50)),
 ]
 INK = (250, 246, 236)
-
-# 5 x 7 glyphs, '#' = ink. Only what the banners say.
-GLYPHS = {
-    "A": [" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"],
-    "B": ["#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "],
-    "C": [" ####", "#    ", "#    ", "#    ", "#    ", "#    ", " ####"],
-    "D": ["#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#### "],
-    "E": ["#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"],
-    "I": ["#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "#####"],
-    "L": ["#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"],
-    "N": ["#   #", "##  #", "# # #", "#  ##", "#   #", "#   #", "#   #"],
-    "O": [" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "],
-    "P": ["#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "],
-    "R": ["#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"],
-    "S": [" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "],
-    "T": ["#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "],
-    "U": ["#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "],
-    "V": ["#   #", "#   #", "#   #", "#   #", "#   #", " # # ", "  #  "],
-    "Y": ["#   #", "#   #", " # # ", "  #  ", "  #  ", "  #  ", "  #  "],
-    "-": ["     ", "     ", "     ", " ### ", "     ", "     ", "     "],
-    " ": ["     "] * 7,
-    "1": ["  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "],
-    "2": [" ### ", "#   #", "    #", "   # ", "  #  ", " #   ", "#####"],
-    "3": [" ### ", "#   #", "    #", "  ## ", "    #", "#   #", " ### "],
-    "4": ["   # ", "  ## ", " # # ", "#  # ", "#####", "   # ", "   # "],
-    "5": ["#####", "#    ", "#### ", "    #", "    #", "#   #", " ### "],
-    "6": [" ### ", "#    ", "#    ", "#### ", "#   #", "#   #", " ### "],
-}
-
 
 class Canvas:
     """RGB floats in 0..255, rows top to bottom."""
@@ -127,21 +97,6 @@ def triangle(points):
     return (min(xs), min(ys), max(xs), max(ys)), lambda x, y: max((x - ax) * nx + (y - ay) * ny for ax, ay, nx, ny in edges)
 
 
-def text_width(text, scale, gap=1):
-    return len(text) * (5 + gap) * scale - gap * scale
-
-
-def draw_text(canvas, text, x, y, scale, colour, gap=1):
-    """Blocky text with its top-left corner at (x, y); each glyph pixel is a scale x scale square."""
-    for i, ch in enumerate(text):
-        glyph = GLYPHS[ch]
-        gx = x + i * (5 + gap) * scale
-        for row, bits in enumerate(glyph):
-            for col, bit in enumerate(bits):
-                if bit == "#":
-                    canvas.fill_rect(gx + col * scale, y + row * scale, gx + (col + 1) * scale, y + (row + 1) * scale, colour)
-
-
 def banner(course):
     band, edge = COLOURS[course - 1]
     c = Canvas(WIDTH, HEIGHT, band)
@@ -157,13 +112,10 @@ def banner(course):
     c.fill_sdf(*circle(cx, cy, r), INK)
     c.fill_sdf(*triangle([(cx - 18, cy - 28), (cx - 18, cy + 28), (cx + 30, cy)]), band)
 
-    # Title and subtitle.
-    title = "VIDEO COURSE %d" % course
-    draw_text(c, title, 184, 40, 7, INK)
-    draw_text(c, SUBTITLE, 186, 110, 3, INK)
+    # The middle, from x = 170 to 840, is left for the title and the tagline.
 
     # Six finger holes, the first `course` of them closed.
-    hx0, step, hr = 838, 40, 15
+    hx0, step, hr = 866, 34, 13
     for i in range(6):
         hx = hx0 + i * step
         if i < course:

@@ -33,6 +33,32 @@ TEST_F(LocalizationTest, MissingPhraseIsEmptyText) {
     EXPECT_FALSE(l.HasPhrase("NoSuchPhrase"));
 }
 
+TEST_F(LocalizationTest, APhraseALanguageLacksShowsEnglishAndIsReportedWithFileAndKey) {
+    Restart(res_.str(), "Chinese");
+    auto& l = engine().localization();
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, "Localization/Chinese.json lacks the phrase 'HelpLink'"));
+    EXPECT_THAT(l.MissingPhrases("Chinese"), ::testing::ElementsAre("HelpLink"));
+    EXPECT_EQ(l.Text("Variant"), "指法 ");
+    EXPECT_EQ(l.Text("HelpLink"), "https://example.org/en");
+    EXPECT_FALSE(l.HasPhrase("HelpLink"));
+    EXPECT_EQ(l.Text("NoSuchPhrase"), "");
+}
+
+TEST_F(LocalizationTest, WithoutEnglishAMissingPhraseStaysEmptyAndTheLackIsReported) {
+    std::filesystem::remove(res_.path() / "Localization" / "English.json");
+    Restart(res_.str(), "Chinese");
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, "Localization/English.json is missing"));
+    EXPECT_EQ(engine().localization().Text("HelpLink"), "");
+    EXPECT_EQ(engine().localization().Text("Variant"), "指法 ");
+}
+
+TEST_F(LocalizationTest, PhrasesThatAreNotAnObjectSkipTheLanguage) {
+    Write("Odd.json", R"({"language": "Odd", "phrases": ["Variant"]})");
+    Restart(res_.str());
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, "Localization/Odd.json is malformed"));
+    EXPECT_THAT(engine().localization().languageNames(), ::testing::UnorderedElementsAre("English", "Chinese"));
+}
+
 TEST_F(LocalizationTest, MalformedFileIsReportedWithPathAndPositionAndSkipped) {
     Restart(res_.str());
     EXPECT_TRUE(log_.Contains(LogLevel::Error, "Broken.json is malformed at byte"));

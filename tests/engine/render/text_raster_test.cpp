@@ -1,7 +1,6 @@
 // Text rasterizing: real glyphs for every script, lines, wrapping, and UTF-8 decoding.
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <string>
 
 #include "engine/render/text_raster.h"
@@ -127,22 +126,13 @@ TEST(DecodeUtf8Test, InvalidBytesBecomeReplacementCharacters) {
     EXPECT_THAT(DecodeUtf8("\xED\xA0\x80"), ElementsAre(0xFFFD, 0xFFFD, 0xFFFD));  // surrogate
 }
 
-// Best fit: the largest size at which a text fits its box, never below the smallest asked for,
-// and with wrapping never one that breaks a word.
-TEST_F(TextRasterTest, BestFitTakesTheLargestSizeThatFitsAndBreaksNoWord) {
-    TextStyle style;
-    style.pixelSize = 40;
-    const int wide = Draw("Instruments", 40).width;
-    EXPECT_EQ(FitPixelSize(fonts(), "Instruments", style, wide + 2, 100, 10), 40);  // fits as it is
-    const int half = FitPixelSize(fonts(), "Instruments", style, wide / 2, 100, 10);
-    EXPECT_LE(Draw("Instruments", half).width, wide / 2);
-    EXPECT_GT(Draw("Instruments", half + 1).width, wide / 2);
-    EXPECT_EQ(FitPixelSize(fonts(), "Instruments", style, 5, 100, 12), 12);  // no smaller than asked
-    // Wrapped: two words on two lines may keep a large size; one long word must shrink.
-    style.wrapWidth = std::max(Draw("Note", 40).width, Draw("name", 40).width) + 4;
-    EXPECT_EQ(FitPixelSize(fonts(), "Note name", style, style.wrapWidth, 200, 10), 40);
-    const int word = FitPixelSize(fonts(), "Notennamen", style, style.wrapWidth, 200, 10);
-    EXPECT_LE(Draw("Notennamen", word).width, style.wrapWidth);
+// The words a fitted, wrapped text keeps whole; Chinese breaks between characters instead.
+TEST_F(TextRasterTest, UnbreakableWordsAreTheSpacedWordsWithoutChinese) {
+    EXPECT_THAT(UnbreakableWords("Nombres de notas"), ElementsAre("Nombres", "de", "notas"));
+    EXPECT_THAT(UnbreakableWords("Инструменты"), ElementsAre("Инструменты"));
+    EXPECT_THAT(UnbreakableWords("  two\nlines "), ElementsAre("two", "lines"));
+    EXPECT_TRUE(UnbreakableWords("音名 乐器").empty());
+    EXPECT_TRUE(UnbreakableWords("").empty());
 }
 
 }  // namespace
