@@ -252,14 +252,16 @@ struct NoteRow {
 /// The note's name (opens the names page) and the note on the staff (plays it).
 NoteRow BuildNoteRow(GameObject& chart) {
     NoteRow n;
-    n.name = &ui::Button(chart, "btnCurrentNote", kCentre, {360, 200}, {0, 0}, ui::kCard);
-    n.nameText = &ui::Label(n.name->gameObject(), "txtCurrentNote", {340, 190}, {0, 0}, "", 76, ui::kInk,
+    n.name = &ui::Button(chart, "btnCurrentNote", kCentre, {360, 240}, {0, 0}, ui::kCard);
+    n.nameText = &ui::Label(n.name->gameObject(), "txtCurrentNote", {340, 220}, {0, 0}, "", 76, ui::kInk,
                             TextAnchor::MiddleCenter, true);
     n.nameText->lineSpacing = 0.9f;
     n.nameText->minFontSize = 40;
-    n.staff = &ui::Button(chart, "btnPlayStaff", kCentre, {640, 200}, {0, 0}, ui::kCard);
-    auto& staffParent = ui::Rect(n.staff->gameObject(), "StaffNotes", kCentre, {620, 190});
-    BuildStaffNotes(staffParent.gameObject(), 620, 190);
+    // Tall enough for a staff with the octave mark over its clef; notes far off the staff are
+    // fitted in by BuildStaffNotes.
+    n.staff = &ui::Button(chart, "btnPlayStaff", kCentre, {640, 240}, {0, 0}, ui::kCard);
+    auto& staffParent = ui::Rect(n.staff->gameObject(), "StaffNotes", kCentre, {620, 240});
+    BuildStaffNotes(staffParent.gameObject(), 620, 240);
     n.staffNotes = &staffParent.gameObject();
     return n;
 }

@@ -258,7 +258,8 @@ protected:
                 const Box card = BoxOf(*staff->GetComponent<RectTransform>());
                 for (auto& note : notes->children())
                     for (auto& part : note->children())
-                        if (part->GetComponent<Image>())
+                        // Every part but the clef, whose text box is larger than its glyph.
+                        if (part->GetComponent<Image>() || (part->GetComponent<Text>() && part->name() != "Clef"))
                             if (const Box b = BoxOf(*part->GetComponent<RectTransform>());
                                 b.lo.y < card.lo.y - 0.5f || b.hi.y > card.hi.y + 0.5f || b.lo.x < card.lo.x - 0.5f ||
                                 b.hi.x > card.hi.x + 0.5f)
