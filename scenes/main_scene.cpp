@@ -64,13 +64,15 @@ engine::Button& TopButton(GameObject& bar, const std::string& name, const std::s
     ui::Icon(b.gameObject(), icon, 64, {0, 20});
     // The label spans the button, however wide the layout makes it; a long one takes two lines
     // or a smaller size.
-    auto& text = ui::PhraseLabel(b.gameObject(), "Label", {190, 52}, {0, -40}, phrase, 26, ui::kWhite);
-    text.minFontSize = 16;
+    auto& text = ui::PhraseLabel(b.gameObject(), "Label", {190, 58}, {0, -40}, phrase, 26, ui::kWhite);
+    // Below the house's readable size on narrow phones: six labels share 1080 units, each under an
+    // icon that says it too.
+    text.minFontSize = 20;
     text.wrap = true;
     text.lineSpacing = 0.85f;
     auto* rt = text.GetComponent<RectTransform>();
     rt->SetAnchors({0, 0.5f}, {1, 0.5f});
-    rt->SetSizeDelta({-8, 52});
+    rt->SetSizeDelta({-8, 58});
     return b;
 }
 
