@@ -16,6 +16,8 @@ const std::vector<FuzzTarget>& FuzzTargets() {
         {"texture_decode", FuzzTextureDecode},
         {"audio_clip_decode", FuzzAudioClipDecode},
         {"command_line", FuzzCommandLine},
+        {"microphone", FuzzMicrophone},
+        {"abc_reader", FuzzAbcReader},
     };
     return targets;
 }

@@ -28,10 +28,12 @@
 #include "scene/main_scene_controller.h"
 #include "scenes/course_list_ui.h"
 #include "scenes/instrument_3d.h"
+#include "scenes/listen_ui.h"
 #include "scenes/ornaments_ui.h"
 #include "scenes/scene_builders.h"
 #include "scenes/piano_keys.h"
 #include "scenes/staff.h"
+#include "scenes/tunes_ui.h"
 #include "scenes/ui_kit.h"
 #include "scenes/written_pitch_ui.h"
 #include "scene/scrolable_list.h"
@@ -461,6 +463,8 @@ void WireMain(const MainParts& m, const SceneOptions& options) {
     layout.canvas = m.chrome.canvas;
     layout.output = &output;
     layout.edition3d = options.edition3d;
+    BuildListenUi(*m.chrome.chart);
+    BuildTunesUi(*m.chrome.canvas, *m.chrome.chart, input, options);
     RateBox::Build(*m.chrome.canvas);
     if (options.edition3d)
         Build3dEdition(*m.chrome.canvas, output,

@@ -14,9 +14,9 @@ namespace {
 constexpr float kGap = 20;         // between rows and between the items of a row
 constexpr float kBarPad = 16;      // between top-bar buttons
 constexpr float kBarRow = 150;     // one row of top-bar buttons
-constexpr float kBarMinButton = 136;  // 48 dp and a little
+constexpr float kBarMinButton = 160;  // 48 dp, and room for a label of the longer languages
 constexpr float kMaxPictureScale = 2.0f;
-constexpr float kMinChart = 360;   // the chart's least height before the rows shrink
+constexpr float kMinChart = 390;   // the chart's least height before the rows shrink
 constexpr float kMaxRowScale = 1.4f;
 constexpr float kLandscapeBarScale = 1.25f;
 
@@ -227,12 +227,22 @@ std::vector<Placement> LayOut(const ScreenState& state) {
             bannerTop = bottom + banner->size.y;
             st.Put(*banner, Box(-half.x, bottom, half.x, bannerTop), 1);
         }
+        // On a short screen the title row goes first (the top bar opens the same page), before
+        // anything shrinks.
+        const auto [rowsHeight, rowGaps] =
+            st.Extent({Area::Title, Area::Tune, Area::Note, Area::Listen, Area::Controls, Area::Piano}, col);
+        const float pianoHeight = state.piano ? 0.0f : st.Extent({Area::Piano}, col).first + kGap;
+        const bool dropTitle =
+            below - bannerTop - (rowsHeight + kGap * static_cast<float>(rowGaps + 2)) + pianoHeight < kMinChart;
+        if (dropTitle)
+            for (const Slot* t : st.Present(Area::Title)) st.Put(*t, Box(0, 0, t->size.x, t->size.y), 1, false);
+        // Kept besides the rows: the chart and the gaps above and below it.
+        const float keep = kMinChart + 2 * kGap;
         if (state.piano)
-            st.FitRows({Area::Title, Area::Tune, Area::Note, Area::Listen, Area::Controls, Area::Piano}, col,
-                       below - bannerTop, kMinChart);
+            st.FitRows({Area::Tune, Area::Note, Area::Listen, Area::Controls, Area::Piano}, col, below - bannerTop, keep);
         else
-            st.FitRows({Area::Title, Area::Tune, Area::Note, Area::Listen, Area::Controls}, col, below - bannerTop, kMinChart);
-        const float titleBottom = st.Row(Area::Title, col, below);
+            st.FitRows({Area::Tune, Area::Note, Area::Listen, Area::Controls}, col, below - bannerTop, keep);
+        const float titleBottom = dropTitle ? below : st.Row(Area::Title, col, below);
         // The rows under the chart, from the bottom up.
         const Area lower[] = {Area::Tune, Area::Note, Area::Listen, Area::Controls, Area::Piano};
         float height = 0;

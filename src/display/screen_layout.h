@@ -59,7 +59,7 @@ inline constexpr Slot kSlots[] = {
     {"btnYouTube", Area::TopBar, {196, 140}},
     {"btnNotesType", Area::Title, {830, 130}, 1100},
     {"Courses", Area::Title, {150, 130}},
-    {"TuneView", Area::Tune, {1040, 300}, 1400, {}, 0, true},
+    {"TuneView", Area::Tune, {1040, 390}, 1400, {}, 0, true},
     {"btnCurrentNote", Area::Note, {360, 240}},
     {"btnPlayStaff", Area::Note, {640, 240}},
     {"ListenMeter", Area::Listen, {360, 60}, 0, {}, 0, true},

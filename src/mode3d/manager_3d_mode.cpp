@@ -19,7 +19,7 @@ void Manager3dMode::OnEnable() {
 }
 
 void Manager3dMode::OnDestroy() {
-    if (instance_.get() == this) instance_ = nullptr;
+    if (instance_.get() == this) instance_.reset();
 }
 
 void Manager3dMode::Create3dMode() {

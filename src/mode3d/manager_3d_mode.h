@@ -58,7 +58,8 @@ public:
 
 protected:
     void OnEnable() override;
-    /// Forgets the instance, so that a later engine (tests make several) never finds this one.
+    /// A destroyed instance is absent: its handle must not outlive its engine (a new engine
+    /// gives out the same object ids again).
     void OnDestroy() override;
 
 private:

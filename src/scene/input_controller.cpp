@@ -91,6 +91,11 @@ void InputController::OnDisable() {
 void InputController::Update() {
     const engine::Input& in = engine::Engine::Current().input();
     if (in.GetKeyUp(engine::KeyCode::Escape)) {
+        for (auto page = pagesClosedByEscape.rbegin(); page != pagesClosedByEscape.rend(); ++page)
+            if (engine::GameObject* p = page->get(); p && p->activeSelf()) {
+                p->SetActive(false);
+                return;
+            }
         if (engine::Application::isAndroid())
             engine::Application::MoveTaskToBack();
         else

@@ -182,7 +182,7 @@ TEST_F(ScreenLayoutSceneTest, APanelTakesRoomWhileShownAndTheWordmarkComesBack) 
     made["TuneView"]->SetActive(true);
     Frames(1);
     EXPECT_LT(Height("Flute"), flute) << "the chart made room for the tune";
-    EXPECT_NEAR(Height("TuneView"), 300, 0.5f);
+    EXPECT_NEAR(Height("TuneView"), 390, 0.5f);
     output->ShowHidePiano();  // the keyboard too: no room for the wordmark
     Frames(1);
     EXPECT_FALSE(made["Logo"]->activeSelf());
