@@ -31,7 +31,10 @@
 namespace {
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
-constexpr long kHeadlessDefaultFrames = 120;
+// Without a frame count, a headless run lasts until the main screen has been up for a second
+// (its first scene and the fade are over), and never longer than this.
+constexpr long kHeadlessMaxFrames = 1200;
+constexpr long kFramesAfterMainScreen = 60;
 const glm::ivec2 kHeadlessDefaultSize{1080, 1920};
 
 void PrintTree(const engine::GameObject& go, int depth) {
@@ -146,10 +149,13 @@ int RunHeadless(const app::CommandLine& o, ScriptDriver& driver) {
     EventRecording events;
     scenes::RegisterScenes(e, {o.edition3d, o.tune});
     e.LoadScene(scenes::FirstScene());
-    const long frames = o.frames.value_or(driver.script ? -1 : kHeadlessDefaultFrames);
+    const bool untilMainScreen = !o.frames && !driver.script;
+    const long frames = o.frames.value_or(driver.script ? -1 : kHeadlessMaxFrames);
+    long mainScreenFrames = 0;
     for (long f = 0; (frames < 0 || f < frames) && !e.quitRequested(); ++f) {
         if (!driver.BeforeFrame(e)) break;
         e.Step(kHeadlessFrameSeconds);
+        if (untilMainScreen && e.activeScene().name() == "MainScene" && ++mainScreenFrames >= kFramesAfterMainScreen) break;
     }
     return Finish(e, o, driver);
 }
