@@ -32,8 +32,8 @@ std::string UsageText() {
            "                     (default 1080x1920)\n"
            "  --language NAME    use this language (as named in resources/Localization)\n"
            "  --headless         run without a window on a virtual clock of 1/60 s per frame\n"
-           "  --frames N         stop after N frames (headless default 120; with --script, when\n"
-           "                     the script ends)\n"
+           "  --frames N         stop after N frames (headless default: a second after the main\n"
+           "                     screen is up; with --script, when the script ends)\n"
            "  --screenshot FILE  after the last frame, write the screen to FILE as a PNG\n"
            "  --script FILE      drive the application with the commands in FILE, one a line:\n"
            "                       tap NAME       press and release at the centre of object NAME\n"
@@ -53,6 +53,7 @@ std::string UsageText() {
            "                     the moment Listen opens it\n"
            "  --resources DIR    read the packaged resources from DIR\n"
            "  --events           print the usage events stored on this machine and exit\n"
+           "  --tune FILE        open the tunes of this ABC file and show the first one\n"
            "  --help             show this text\n";
 }
 
@@ -128,6 +129,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             ok = value(o.microphone, "a sound file");
         } else if (name == "--resources") {
             ok = value(o.resources, "a folder");
+        } else if (name == "--tune") {
+            ok = value(o.tune, "an ABC file");
         } else {
             out.error = (name.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + args[i];
             ok = false;

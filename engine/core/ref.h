@@ -3,6 +3,7 @@
 // when its id belongs to another engine, or when the id's object is not a T, so no component
 // ever holds a dangling or wrongly typed pointer to another.
 
+#include <functional>
 #include <type_traits>
 
 #include "engine/core/engine_access.h"
@@ -45,5 +46,14 @@ public:
 private:
     ObjectId id_;
 };
+
+/// A listener that calls `method` on the target while it lives and does nothing after (a
+/// button's click bound to a component, say).
+template <class T>
+std::function<void()> CallWhileAlive(Ref<T> target, void (T::*method)()) {
+    return [target, method] {
+        if (T* t = target.get()) (t->*method)();
+    };
+}
 
 }  // namespace engine

@@ -25,6 +25,11 @@ void Manager3dMode::OnEnable() {
     Create3dMode();
 }
 
+void Manager3dMode::OnDestroy() {
+    engine::Ref<Manager3dMode>& instance = engine::Engine::Current().Slot<Manager3dModeInstance>().ref;
+    if (instance.get() == this) instance.reset();
+}
+
 void Manager3dMode::Create3dMode() {
     engine::Engine& e = engine::Engine::Current();
     engine::Ref<Manager3dMode> self(this);

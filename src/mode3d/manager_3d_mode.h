@@ -58,6 +58,9 @@ public:
 
 protected:
     void OnEnable() override;
+    /// A destroyed instance is absent: its handle must not outlive its engine (a new engine
+    /// gives out the same object ids again).
+    void OnDestroy() override;
 
 private:
     std::string shownFamily_;

@@ -17,7 +17,7 @@ using app::ParseCommandLine;
 TEST(CommandLineTest, ReadsEveryOption) {
     const auto parsed = ParseCommandLine({"--3d", "--size", "600x800", "--language=Russian", "--headless", "--frames", "10",
                                           "--screenshot", "shot.png", "--script", "run.txt", "--dump-tree", "--resources", "res",
-                                          "--microphone", "tone.wav"});
+                                          "--microphone", "tone.wav", "--tune", "reels.abc"});
     ASSERT_EQ(parsed.error, "");
     const app::CommandLine& o = parsed.options;
     EXPECT_TRUE(o.edition3d);
@@ -30,6 +30,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_TRUE(o.dumpTree);
     EXPECT_EQ(o.resources, "res");
     EXPECT_EQ(o.microphone, "tone.wav");
+    EXPECT_EQ(o.tune, "reels.abc");
     EXPECT_FALSE(o.help);
 }
 
@@ -61,23 +62,27 @@ TEST(CommandLineTest, BadOptionsGetOneLineNamingTheFault) {
 TEST(CommandLineTest, UsageExplainsEveryOption) {
     const std::string usage = app::UsageText();
     for (const char* option : {"--3d", "--size", "--language", "--headless", "--frames", "--screenshot", "--script",
-                               "--dump-tree", "--microphone", "--resources", "--help"})
+                               "--dump-tree", "--microphone", "--resources", "--tune", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
 /// Runs the real program; returns its exit status and what it wrote to stderr.
 struct ProgramRun {
     int status = -1;
-    std::string err;
+    std::string out, err;
 };
 ProgramRun RunProgram(const std::string& args, const testing_support::TempDir& dir) {
     const std::string errFile = (dir.path() / "stderr.txt").string();
-    const std::string command = "VENTAGE_DATA_DIR='" + dir.str() + "' '" VENTAGE_APP "' " + args + " >/dev/null 2>'" + errFile + "'";
+    const std::string outFile = (dir.path() / "stdout.txt").string();
+    const std::string command =
+        "VENTAGE_DATA_DIR='" + dir.str() + "' '" VENTAGE_APP "' " + args + " >'" + outFile + "' 2>'" + errFile + "'";
     const int raw = std::system(command.c_str());
     ProgramRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::ifstream in(errFile);
     run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream outIn(outFile);
+    run.out.assign(std::istreambuf_iterator<char>(outIn), std::istreambuf_iterator<char>());
     return run;
 }
 
@@ -128,6 +133,14 @@ TEST(ProgramTest, HeadlessRunWritesTheScreenshot) {
     const ProgramRun run = RunProgram("--headless --frames 3 --size 270x480 --screenshot '" + shot.string() + "'", dir);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST(ProgramTest, HeadlessRunWithoutAFrameCountEndsOnTheMainScreen) {
+    testing_support::TempDir dir;
+    const ProgramRun run = RunProgram("--headless --size 270x480 --dump-tree", dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("MainSceneController"), std::string::npos);
+    EXPECT_EQ(run.out.find("Initializer"), std::string::npos);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ protected:
         engine().RegisterScene("InitScene", scenes::BuildInitScene);
         engine().RegisterScene("MainScene", [] { scenes::BuildMainScene({}); });  // as shipped: no keys added here
         engine().LoadScene("InitScene");
-        Frames(130);
+        Frames(170);  // the first scene's two seconds, the switch, and the splash's fade
         main = engine().FindObjectOfType<MainSceneController>();
         keyboard = engine().FindObjectOfType<KeyboardController>();
         if (main) main->GetComponent<OutputController>()->ShowHidePiano();

@@ -193,8 +193,9 @@ TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
         ASSERT_NE(engine().FindObjectOfType<Manager3dMode>(), nullptr) << "the 3D edition has no 3D mode";
     }
     const int frames = SoakFrames();
-    // Counts are taken every so many frames; those of the first fifth (the warm-up, when the
-    // screen first visits its pages, lists and prompts) only set the level to stay under.
+    // Counts are taken every so many frames; those of the warm-up (the first fifth, and on until
+    // every instrument was shown: the screen first visits its pages, lists, prompts and
+    // keyboards) only set the level to stay under.
     const int every = std::max(frames / 100, 10);
     const int warmUp = frames / 5;
     RandomUser user(20261223u + (GetParam() ? 1u : 0u), glm::vec2(kScreen));
@@ -202,6 +203,18 @@ TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
     renderer.Attach(platform_);
     const int drawEvery = std::max(frames / 50, 10);
     Counts peakWarmUp, peakAfter;
+    // Instruments have keyboards of different sizes: the level includes each one's.
+    if (MainSceneController* m = engine().FindObjectOfType<MainSceneController>()) {
+        const std::string first = m->currentFlute ? m->currentFlute->name : "";
+        for (const Flute& f : std::vector<Flute>(m->flutes)) {
+            m->SetFluteByName(f.name, true);
+            Frames(1);
+            peakWarmUp.objects = std::max(peakWarmUp.objects, Now().objects);
+            peakWarmUp.components = std::max(peakWarmUp.components, Now().components);
+        }
+        m->SetFluteByName(first, true);
+        Frames(1);
+    }
     // Held and resident bytes at the middle of the run, by when every cache (texts, pictures,
     // sounds) has filled to its budget, and at the end.
     std::pair<std::size_t, std::size_t> settled, last;
@@ -226,7 +239,10 @@ TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
         if (frame <= frames / 2) settled = {HeldBytes(), ResidentBytes()};
         last = {HeldBytes(), ResidentBytes()};
         const Counts now = Now();
-        Counts& peak = frame <= warmUp ? peakWarmUp : peakAfter;
+        // Each instrument has a keyboard of its own size: the warm-up lasts until every one has
+        // been shown, so that the level is that of the largest.
+        const std::size_t allFlutes = main ? main->flutes.size() : 0;
+        Counts& peak = frame <= warmUp || flutes.size() < allFlutes ? peakWarmUp : peakAfter;
         peak.objects = std::max(peak.objects, now.objects);
         peak.components = std::max(peak.components, now.components);
         for (const LogMessage& m : log_.Messages())
