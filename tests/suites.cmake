@@ -39,3 +39,8 @@ target_compile_definitions(reliability_tests PRIVATE VENTAGE_APP="$<TARGET_FILE:
 add_dependencies(reliability_tests ventage)
 ventage_test(ornaments ornaments)
 add_test(NAME phrase_files_and_pages COMMAND sh -c "python3 tools/phrases/check_phrases.py && python3 tools/pages/make_pages.py --check && python3 tools/ads/draw_banners.py --check" WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+ventage_test(accessibility accessibility)
+ventage_test(chart chart)
+target_link_libraries(chart_tests PRIVATE ventage_chart)
+target_compile_definitions(chart_tests PRIVATE VENTAGE_CHART_TOOL="$<TARGET_FILE:ventage-chart>")
+add_dependencies(chart_tests ventage-chart)

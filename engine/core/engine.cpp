@@ -6,6 +6,7 @@
 
 #include "engine/audio/headless_audio.h"
 #include "engine/platform/log.h"
+#include "engine/platform/resources_dir.h"
 
 namespace engine {
 
@@ -16,8 +17,7 @@ namespace {
 
 std::string ResolveResourcesDir(const std::string& asked) {
     if (!asked.empty()) return asked;
-    if (const char* env = std::getenv("VENTAGE_RESOURCES"); env && *env) return env;
-    return VENTAGE_DEFAULT_RESOURCES;
+    return FindResourcesDir();
 }
 
 }  // namespace

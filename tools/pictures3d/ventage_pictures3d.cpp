@@ -7,7 +7,7 @@
 //                        ground, as resources/FlutePhotos has them: DIR/<photoName>.png
 //   --holes "0 1 2h"     only these holes strings (repeatable; "all": every one of the catalogue)
 //   --stations 0,2,4     only these stations (with --screens)
-// Run from anywhere; resources come from the build's folder unless VENTAGE_RESOURCES says otherwise.
+// Run from anywhere; resources are found beside the program (engine/platform/resources_dir.h) unless VENTAGE_RESOURCES says otherwise.
 
 #include <SDL.h>
 
