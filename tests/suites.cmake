@@ -44,3 +44,7 @@ ventage_test(chart chart)
 target_link_libraries(chart_tests PRIVATE ventage_chart)
 target_compile_definitions(chart_tests PRIVATE VENTAGE_CHART_TOOL="$<TARGET_FILE:ventage-chart>")
 add_dependencies(chart_tests ventage-chart)
+ventage_test(install install)
+target_compile_definitions(install_tests PRIVATE VENTAGE_BUILD_DIR="${CMAKE_BINARY_DIR}" VENTAGE_CMAKE="${CMAKE_COMMAND}"
+                           VENTAGE_CPACK="${CMAKE_CPACK_COMMAND}")
+add_dependencies(install_tests ventage ventage-chart ventage-catalogue ventage_icons)
