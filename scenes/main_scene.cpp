@@ -35,6 +35,7 @@
 #include "scenes/piano_keys.h"
 #include "scenes/staff.h"
 #include "scenes/ui_kit.h"
+#include "scenes/written_pitch_ui.h"
 #include "scene/scrolable_list.h"
 #include "services/house_banner_strip.h"
 #include "services/rate_box.h"
@@ -261,7 +262,9 @@ void BuildMain(const SceneOptions& options) {
     auto& variants = ui::Panel(controls.gameObject(), "variantsPanel", kCentre, {470, 150}, {290, 0}, ui::kCard);
     auto& prevVariant = ui::Button(variants.gameObject(), "btnPrevVariant", kCentre, {110, 130}, {-172, 0}, ui::kTealLight);
     ui::Icon(prevVariant.gameObject(), "ArrowLeft", 60);
-    auto& variantLabel = ui::Label(variants.gameObject(), "txtVariant", {224, 120}, {0, 0}, "", 32, ui::kInk);
+    // Two lines and more: "Fingering 2 of 3" and the variant's reason, wrapped.
+    auto& variantLabel = ui::Label(variants.gameObject(), "txtVariant", {236, 146}, {0, 0}, "", 24, ui::kInk);
+    variantLabel.wrap = true;
     auto& nextVariant = ui::Button(variants.gameObject(), "btnNextVariant", kCentre, {110, 130}, {172, 0}, ui::kTealLight);
     ui::Icon(nextVariant.gameObject(), "ArrowRight", 60);
     variants.gameObject().SetActive(false);
@@ -298,6 +301,7 @@ void BuildMain(const SceneOptions& options) {
     // The two pages.
     Page flutesPage = BuildPage(canvasGo, "FingeringPage", "Instruments");
     Page namingPage = BuildPage(canvasGo, "NamingPage", "Note names");
+    BuildWrittenPitchToggle(*namingPage.root);
 
     // What the chart shows instead when the catalogue cannot be read.
     auto& error = ui::Panel(canvasGo, "CatalogueError", kCentre, {960, 900}, {0, 0}, ui::kCard);
@@ -358,6 +362,7 @@ void BuildMain(const SceneOptions& options) {
     output.fingeringPage = flutesPage.root;
     output.namingPage = namingPage.root;
     output.staffNotesParent = &staffParent.gameObject();
+    output.octaveDot = ui::Sprite("Circle");
     output.btnPlayImage = &playIcon;
     output.playButtonImage = ui::Sprite("Play");
     output.stopButtonImage = ui::Sprite("Stop");

@@ -84,6 +84,7 @@ void BuildPianoKeys(KeyboardController& keyboard, GameObject& strip, RectTransfo
     keyboard.whiteKey = WhiteKeyTemplate(height);
     keyboard.blackKey = BlackKeyTemplate(height);
     keyboard.keysParent = &keysParent;
+    keyboard.octaveDot = ui::Sprite("Circle");
     keyboard.btnMinus = &SizeTab(strip, "btnMinus", "Minus", 20);
     keyboard.btnPlus = &SizeTab(strip, "btnPlus", "Plus", 150);
 }

@@ -1,5 +1,7 @@
 #include "scenes/staff.h"
 
+#include "catalogue/pitch.h"
+#include "display/output_controller.h"
 #include "engine/core/game_object.h"
 #include "scenes/ui_kit.h"
 
@@ -7,17 +9,12 @@ namespace scenes {
 using namespace engine;
 
 std::optional<StaffPlacement> PlaceOnStaff(const std::string& key) {
-    static const std::string letters = "CDEFGAB";
-    if (key.size() < 2) return std::nullopt;
-    const auto letter = letters.find(key[0]);
-    if (letter == std::string::npos) return std::nullopt;
-    std::size_t i = 1;
+    const auto pitch = ParsePitch(key);
+    if (!pitch) return std::nullopt;
     StaffPlacement p;
-    if (key[i] == '#' || key[i] == 'b') p.accidental = key[i++];
-    if (i >= key.size() || key[i] < '0' || key[i] > '9' || i + 1 != key.size()) return std::nullopt;
-    const int octave = key[i] - '0';
+    p.accidental = pitch->accidental > 0 ? '#' : pitch->accidental < 0 ? 'b' : 0;
     // E4 on the bottom line: C4 is two steps below it.
-    p.step = (octave - 4) * 7 + static_cast<int>(letter) - 2;
+    p.step = (pitch->octave - 4) * 7 + pitch->letter - 2;
     for (int s = -2; s >= p.step; s -= 2) p.ledgers.push_back(s);
     for (int s = 10; s <= p.step; s += 2) p.ledgers.push_back(s);
     p.stemUp = p.step < 4;
@@ -40,6 +37,13 @@ void BuildOne(GameObject& parent, const std::string& key, float width, float hei
     auto& clef = ui::Label(root.gameObject(), "Clef", {gap * 5, gap * 9}, {left + gap * 1.6f, bottom + gap * 1.55f},
                            "\U0001D11E", gap * 6.6f, ui::kInk);
     clef.font = FontFamily::Serif;
+    // The small 8 over the clef: the music sounds an octave above the written notes. Shown by
+    // the display for the instruments written so.
+    auto& eight = ui::Label(root.gameObject(), OutputController::OCTAVE_ABOVE_MARK, {gap * 2, gap * 1.6f},
+                            {left + gap * 1.75f, bottom + gap * 6.3f}, "8", gap * 1.3f, ui::kInk);
+    eight.font = FontFamily::Serif;
+    eight.bold = true;
+    eight.gameObject().SetActive(false);
     const float x = (left + right) * 0.5f + gap * 1.4f;
     const float y = bottom + placed->step * half;
     for (int s : placed->ledgers)
@@ -64,10 +68,10 @@ void BuildOne(GameObject& parent, const std::string& key, float width, float hei
 }  // namespace
 
 void BuildStaffNotes(GameObject& parent, float width, float height) {
-    static const char* names[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    for (int midi = 57; midi <= 100; ++midi) {
-        const std::string key = std::string(names[midi % 12]) + std::to_string(midi / 12 - 1);
-        BuildOne(parent, key, width, height);
+    for (int midi = kLowestStaffNote; midi <= kHighestStaffNote; ++midi) {
+        const std::string sharp = PitchName(midi, Spelling::Sharps), flat = PitchName(midi, Spelling::Flats);
+        BuildOne(parent, sharp, width, height);
+        if (flat != sharp) BuildOne(parent, flat, width, height);
     }
 }
 

@@ -4,7 +4,10 @@
 //
 //   StaffPlacement(key)   where a written pitch sits: steps above the bottom line (E4 = 0,
 //                         F4 = 1, … the middle line B4 = 4), ledger lines, stem direction
-//   BuildStaffNotes       every key from A3 to E7 under a parent, all hidden
+//   BuildStaffNotes       every key from A3 to E7 under a parent, all hidden: naturals once,
+//                         the others spelled both ways ("A#3" and "Bb3"); each with a hidden
+//                         "8" over its clef (OutputController::OCTAVE_ABOVE_MARK), for music
+//                         sounding an octave above the written notes
 
 #include <optional>
 #include <string>
@@ -29,7 +32,11 @@ std::optional<StaffPlacement> PlaceOnStaff(const std::string& key);
 /// Canvas units between two staff lines.
 inline constexpr float kStaffLineGap = 26;
 
-/// Every chromatic key (sharps) from A3 to E7 as a hidden child of `parent`, named by its key.
+/// MIDI numbers of the lowest and highest staff notes built (A3, E7).
+inline constexpr int kLowestStaffNote = 57;
+inline constexpr int kHighestStaffNote = 100;
+
+/// Every chromatic key from A3 to E7, sharps and flats, as a hidden child of `parent`, named by its key.
 void BuildStaffNotes(engine::GameObject& parent, float width, float height);
 
 }  // namespace scenes

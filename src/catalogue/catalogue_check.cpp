@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 
+#include "catalogue/pitch.h"
+
 namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -75,6 +77,37 @@ private:
     std::map<std::string, std::string> seen_;
 };
 
+// A flute's notes rise one semitone at a time: the keyboard has a key for every note and no
+// gaps, and stepping up never jumps over a note the instrument plays.
+void AddRunProblems(Problems& problems, const Flute& flute, std::size_t f) {
+    std::int32_t previous = 0;
+    bool havePrevious = false;
+    for (std::size_t n = 0; n < flute.notes.size(); ++n) {
+        std::int32_t midi = 0;
+        if (!IsDecimalInt32(flute.notes[n].midiNumber)) {
+            havePrevious = false;  // reported on its own
+            continue;
+        }
+        midi = std::stoi(flute.notes[n].midiNumber);
+        if (havePrevious && midi <= previous)
+            problems.Flutes(NotePath(f, n) + "/midiNumber",
+                            "flute " + Quoted(flute.name) + ": note " + Quoted(flute.notes[n].name) + " (MIDI " +
+                                std::to_string(midi) + ") does not rise above the note before it (MIDI " +
+                                std::to_string(previous) + ")");
+        else if (havePrevious && midi > previous + 1) {
+            std::string missing;
+            for (std::int32_t m = previous + 1; m < midi; ++m)
+                missing += (missing.empty() ? "" : ", ") + PitchName(m) + " (MIDI " + std::to_string(m) + ")";
+            problems.Flutes(NotePath(f, n) + "/midiNumber",
+                            "flute " + Quoted(flute.name) + " misses " + missing + " between " +
+                                Quoted(flute.notes[n - 1].name) + " and " + Quoted(flute.notes[n].name) +
+                                ": its notes must form one unbroken chromatic run");
+        }
+        previous = midi;
+        havePrevious = true;
+    }
+}
+
 }  // namespace
 
 std::string HolesStringFault(const std::string& holes, int holeCount) {
@@ -122,6 +155,13 @@ std::vector<CatalogueProblem> CheckCatalogue(const std::vector<Flute>& flutes,
         const Flute& flute = flutes[f];
         if (auto first = fluteNames.FirstPath(flute.name, ElementPath(f)); !first.empty())
             problems.Flutes(ElementPath(f) + "/fluteName", "flute name " + Quoted(flute.name) + " is already used at " + first);
+        if (flute.keyNote.empty())
+            problems.Flutes(ElementPath(f) + "/keyNote", "flute " + Quoted(flute.name) +
+                                                             " has no keyNote (its key note as a pitch name, such as \"D5\")");
+        else if (!ParsePitch(flute.keyNote))
+            problems.Flutes(ElementPath(f) + "/keyNote",
+                            "keyNote " + Quoted(flute.keyNote) + " of flute " + Quoted(flute.name) + " is not a pitch name");
+        AddRunProblems(problems, flute, f);
         DuplicateNames namesInFlute;
         for (std::size_t n = 0; n < flute.notes.size(); ++n) {
             const Note& note = flute.notes[n];
@@ -164,6 +204,14 @@ std::vector<CatalogueProblem> CheckCatalogue(const std::vector<Flute>& flutes,
                                  "convention name " + Quoted(convention.name) + " is already used at " + first);
         std::set<std::string> mapped;
         for (const NamingItem& item : convention.notes) mapped.insert(item.name);
+        if (convention.movable) {
+            // A movable convention names the twelve degrees from C4 (C4 = the key note).
+            for (int degree = 0; degree < 12; ++degree)
+                if (!mapped.contains(PitchName(60 + degree)))
+                    problems.Conventions(path + "/notes", "movable convention " + Quoted(convention.name) +
+                                                              " has no name for degree " + Quoted(PitchName(60 + degree)));
+            continue;
+        }
         for (const auto& [noteName, fluteName] : noteNames)
             if (!mapped.contains(noteName))
                 problems.Conventions(path + "/notes", "convention " + Quoted(convention.name) + " has no name for note " +

@@ -36,9 +36,11 @@ std::vector<CatalogueProblem> CheckStartupInvariants(
     std::string_view flutesDocument = FLUTES_DOCUMENT,
     std::string_view conventionsDocument = NAMING_CONVENTIONS_DOCUMENT);
 
-/// The start-up invariants, then: decimal midiNumber, a clip name on every note, holes-string
-/// grammar and hole numbers, unique flute / note / convention names, a name for every note in
-/// every convention, the ornaments' kinds and steps, and the clips (compared ignoring letter case, as the sound store does) and
+/// The start-up invariants, then: a key note on every flute that is a pitch name, notes that
+/// rise one semitone at a time (an unbroken chromatic run), decimal midiNumber, a clip name on
+/// every note, holes-string grammar and hole numbers, unique flute / note / convention names, a
+/// name for every note in every convention, the ornaments' kinds and steps, and the clips
+/// (compared ignoring letter case, as the sound store does) and
 /// photos named, when those sets are given.
 std::vector<CatalogueProblem> CheckCatalogue(const std::vector<Flute>& flutes,
                                              const std::vector<NamingConventionProperty>& conventions,

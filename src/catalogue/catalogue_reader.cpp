@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_reader.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,24 @@ public:
     explicit Reader(std::string_view document) : document_(document) {}
 
     const std::string& Error() const { return error_; }
+    std::vector<std::string> TakeWarnings() { return std::move(warnings_); }
+
+    // An optional member of a wrong type is left out with a warning; `what` names the record.
+    template <class T>
+    void Optional(const json& object, const char* member, const std::string& path, const std::string& what, T& field) {
+        auto it = object.find(member);
+        if (it == object.end() || it->is_null()) return;
+        constexpr bool isText = std::is_same_v<T, std::string>;
+        if (isText ? it->is_string() : it->is_boolean()) {
+            field = it->get<T>();
+            return;
+        }
+        warnings_.push_back(CatalogueProblem{document_, path + "/" + member,
+                                             std::string(member) + " of " + what + " is not " +
+                                                 (isText ? "text" : "true or false") + " (found " + Describe(*it) +
+                                                 "); it is ignored"}
+                                .ToString());
+    }
 
     bool Fail(std::string path, std::string fault) {
         error_ = CatalogueProblem{document_, std::move(path), std::move(fault)}.ToString();
@@ -74,10 +93,14 @@ public:
 private:
     std::string document_;
     std::string error_;
+    std::vector<std::string> warnings_;
 };
 
-bool ReadVariant(Reader& r, const json& o, const std::string& path, NoteVariants& v) {
-    return r.Text(o, "photoName", path, v.photoName) && r.Text(o, "holesIndexes", path, v.holesIndexes);
+bool ReadVariant(Reader& r, const json& o, const std::string& path, const std::string& noteName, NoteVariants& v) {
+    if (!r.Text(o, "photoName", path, v.photoName) || !r.Text(o, "holesIndexes", path, v.holesIndexes)) return false;
+    const std::string index = path.substr(path.rfind('/') + 1);
+    r.Optional(o, "reason", path, "note \"" + noteName + "\" variant " + index, v.reason);
+    return true;
 }
 
 bool ReadOrnament(Reader& r, const json& o, const std::string& path, NoteOrnament& ornament) {
@@ -88,9 +111,13 @@ bool ReadOrnament(Reader& r, const json& o, const std::string& path, NoteOrnamen
 }
 
 bool ReadNote(Reader& r, const json& o, const std::string& path, Note& note) {
-    auto variant = [&r](const json& e, const std::string& p, NoteVariants& v) { return ReadVariant(r, e, p, v); };
+    // The name first: a variant's warning names its note.
+    if (!r.Text(o, "noteName", path, note.name)) return false;
+    auto variant = [&r, &note](const json& e, const std::string& p, NoteVariants& v) {
+        return ReadVariant(r, e, p, note.name, v);
+    };
     auto ornament = [&r](const json& e, const std::string& p, NoteOrnament& n) { return ReadOrnament(r, e, p, n); };
-    return r.Text(o, "noteName", path, note.name) && r.Text(o, "staffNoteName", path, note.staffNoteName) &&
+    return r.Text(o, "staffNoteName", path, note.staffNoteName) &&
            r.List(o, "noteVariants", path, note.noteVariants, variant) &&
            r.Text(o, "audioClipName", path, note.audioClipName) && r.Text(o, "midiNumber", path, note.midiNumber) &&
            r.List(o, "ornaments", path, note.ornaments, ornament);
@@ -98,15 +125,21 @@ bool ReadNote(Reader& r, const json& o, const std::string& path, Note& note) {
 
 bool ReadFlute(Reader& r, const json& o, const std::string& path, Flute& flute) {
     auto note = [&r](const json& e, const std::string& p, Note& n) { return ReadNote(r, e, p, n); };
-    return r.Text(o, "fluteName", path, flute.name) && r.Text(o, "fullName", path, flute.fullName) &&
-           r.List(o, "notesList", path, flute.notes, note);
+    if (!r.Text(o, "fluteName", path, flute.name) || !r.Text(o, "fullName", path, flute.fullName) ||
+        !r.List(o, "notesList", path, flute.notes, note))
+        return false;
+    r.Optional(o, "keyNote", path, "flute \"" + flute.name + "\"", flute.keyNote);
+    return true;
 }
 
 bool ReadConvention(Reader& r, const json& o, const std::string& path, NamingConventionProperty& convention) {
     auto item = [&r](const json& e, const std::string& p, NamingItem& i) {
         return r.Text(e, "name", p, i.name) && r.Text(e, "nameByConvention", p, i.nameByConvention);
     };
-    return r.Text(o, "namingConvention", path, convention.name) && r.List(o, "notes", path, convention.notes, item);
+    if (!r.Text(o, "namingConvention", path, convention.name) || !r.List(o, "notes", path, convention.notes, item))
+        return false;
+    r.Optional(o, "movable", path, "convention \"" + convention.name + "\"", convention.movable);
+    return true;
 }
 
 /// The JSON library's message without its "[json.exception.parse_error.101] " prefix.
@@ -145,6 +178,7 @@ CatalogueReadResult<T> ReadDocument(std::string_view text, std::string_view docu
         result.records.clear();
         result.error = reader.Error();
     }
+    result.warnings = reader.TakeWarnings();
     return result;
 }
 
@@ -162,6 +196,7 @@ ordered_json WriteVariant(const NoteVariants& v) {
     ordered_json o;
     o["photoName"] = TextOrNull(v.photoName);
     o["holesIndexes"] = TextOrNull(v.holesIndexes);
+    if (!v.reason.empty()) o["reason"] = v.reason;
     return o;
 }
 
@@ -193,6 +228,8 @@ ordered_json WriteFlute(const Flute& flute) {
     ordered_json o;
     o["fluteName"] = TextOrNull(flute.name);
     o["fullName"] = TextOrNull(flute.fullName);
+    // The key note beside the names, where a reader of the document looks for it.
+    if (!flute.keyNote.empty()) o["keyNote"] = flute.keyNote;
     o["notesList"] = ListOrNull(flute.notes, WriteNote);
     return o;
 }
@@ -206,6 +243,7 @@ ordered_json WriteConvention(const NamingConventionProperty& convention) {
         i["nameByConvention"] = TextOrNull(item.nameByConvention);
         return i;
     });
+    if (convention.movable) o["movable"] = true;
     return o;
 }
 

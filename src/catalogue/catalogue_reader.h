@@ -10,6 +10,9 @@
 // members with other names are ignored; an absent or null member leaves its field empty; any
 // other JSON type than the expected one is an error naming its JSON path. A note's "ornaments"
 // are optional: absent reads as none, and a note without any is written without the member.
+// The other optional members added later (a flute's "keyNote", a variant's "reason", a
+// convention's "movable") are written only when set; one of a wrong type is left out with a
+// warning, so the rest still reads.
 // Writing: members in declared order, four spaces of indent, empty fields written as null.
 
 #include <string>
@@ -37,6 +40,7 @@ template <class T>
 struct CatalogueReadResult {
     std::vector<T> records;  ///< empty when the reading failed
     std::string error;       ///< empty when the document was read
+    std::vector<std::string> warnings;  ///< optional members left out, each naming its place
     bool ok() const { return error.empty(); }
 };
 

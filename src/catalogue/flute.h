@@ -14,6 +14,9 @@ struct Flute {
     std::string name;         ///< short key: selects the flute, phrase key of its title
     std::string fullName;     ///< label of the flute's row, or that label's phrase key
     std::vector<Note> notes;  ///< the notes in stepping order
+    /// The instrument's key note as a pitch name ("D5", "Bb4"), optional: movable naming counts
+    /// from it and it sets the spelling (flats for flat keys). Empty: fixed naming, both spellings.
+    std::string keyNote;
 
     // The record's row in its selection list (not part of the JSON form) ------------------
     /// Makes, labels and registers the row from `rowTemplate` under `parent`, whose toggle
@@ -27,6 +30,6 @@ struct Flute {
 
     /// Equal catalogue data; the row reference, once there, is deliberately not compared.
     bool operator==(const Flute& other) const {
-        return name == other.name && fullName == other.fullName && notes == other.notes;
+        return name == other.name && fullName == other.fullName && notes == other.notes && keyNote == other.keyNote;
     }
 };

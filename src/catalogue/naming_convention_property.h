@@ -13,6 +13,9 @@
 struct NamingConventionProperty {
     std::string name;               ///< key that selects the convention; its row's label or phrase key
     std::vector<NamingItem> notes;  ///< mappings, searched in order
+    /// Optional: the convention counts from the instrument's key note (jianpu). Its mappings
+    /// then name the degrees of the octave from C4 (C4 = the key note) without octave marks.
+    bool movable = false;
 
     // The record's row in its selection list (not part of the JSON form) ------------------
     /// Makes, labels and registers the row from `rowTemplate` under `parent`, whose toggle
@@ -30,6 +33,6 @@ struct NamingConventionProperty {
 
     /// Equal catalogue data; the row reference, once there, is deliberately not compared.
     bool operator==(const NamingConventionProperty& other) const {
-        return name == other.name && notes == other.notes;
+        return name == other.name && notes == other.notes && movable == other.movable;
     }
 };

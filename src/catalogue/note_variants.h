@@ -6,6 +6,7 @@
 struct NoteVariants {
     std::string photoName;     ///< name of the fingering picture under "FlutePhotos/"
     std::string holesIndexes;  ///< holes string, e.g. "1 2 5h 0"; empty = every hole open
+    std::string reason;        ///< optional phrase key of a short reason for this fingering
 
     bool operator==(const NoteVariants&) const = default;
 };

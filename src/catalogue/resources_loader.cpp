@@ -15,6 +15,7 @@ std::vector<T> Load(const std::string& path, Reader read, std::string* error) {
         problem = path + ": the document is missing";
     } else {
         auto result = read(*text, path);
+        for (const std::string& warning : result.warnings) engine::Log::Warning(warning);
         if (result.ok())
             records = std::move(result.records);
         else

@@ -1,6 +1,7 @@
 #include "display/output_controller.h"
 
 #include "catalogue/resources_loader.h"
+#include "display/note_label_view.h"
 #include "display/objects_aligner.h"
 #include "engine/render/camera.h"
 #include "frame/constants.h"
@@ -26,9 +27,13 @@ void OutputController::Awake() {
 }
 
 void OutputController::SetCurrentNote(const Note& note, const std::string& namingByConvention, int variant) {
+    SetCurrentNote(note, NoteLabel{namingByConvention, 0}, variant);
+}
+
+void OutputController::SetCurrentNote(const Note& note, const NoteLabel& name, int variant) {
     if (note.noteVariants.empty()) {
         engine::Log::Warning("Note " + note.name + " has no fingering to show");
-        UpdateNaming(note, namingByConvention);
+        UpdateNaming(note, name);
         DisableHolesAll();
         return;
     }
@@ -40,7 +45,7 @@ void OutputController::SetCurrentNote(const Note& note, const std::string& namin
     showingNote_ = note.name + " variant " + std::to_string(variant);
 
     if (Manager3dMode* mode = Manager3dMode::Instance()) mode->PlayNote(v.holesIndexes);
-    UpdateNaming(note, namingByConvention);
+    UpdateNaming(note, name);
     DisableHolesAll();
     if (!v.holesIndexes.empty()) {
         std::vector<std::string> whole;
@@ -69,34 +74,67 @@ void OutputController::SetCurrentNote(const Note& note, const std::string& namin
     }
     if (note.noteVariants.size() >= 2) {
         SetActive(variantsPanel, true);
-        if (auto* t = txtVariant.get())
-            t->SetText(engine::Engine::Current().localization().Text("Variant") + std::to_string(variant + 1));
+        if (auto* t = txtVariant.get()) t->SetText(VariantLabel(note, variant));
     } else {
         SetActive(variantsPanel, false);
     }
     DisableStaffNotesAll();
     SetStaffNoteState(note.staffNoteName, true);
+    const bool octaveAbove = WrittenTransposition(note) == 12;
+    for (auto& staff : staffNotes)
+        if (engine::GameObject* s = staff.get(); s && s->activeSelf())
+            if (engine::GameObject* mark = s->FindChild(OCTAVE_ABOVE_MARK)) mark->SetActive(octaveAbove);
     UpdatePhoto(GetPhotoByName(v.photoName));
 }
 
-void OutputController::UpdateNaming(const Note&, const std::string& namingByConvention) {
+std::string OutputController::VariantLabel(const Note& note, int variant) {
+    const engine::Localization& words = engine::Engine::Current().localization();
+    return VariantLabel(note, variant, [&words](const std::string& key) { return words.Text(key); });
+}
+
+std::string OutputController::VariantLabel(const Note& note, int variant, const PhraseLookup& text) {
+    const std::string place = std::to_string(variant + 1), count = std::to_string(note.noteVariants.size());
+    std::string label = text("VariantOf");
+    if (label.empty()) {
+        label = text("Variant") + place;  // phrase files without the counted form
+    } else {
+        label = FillPhrase(label, {place, count});
+    }
+    if (variant < 0 || variant >= static_cast<int>(note.noteVariants.size())) return label;
+    const std::string& reasonKey = note.noteVariants[static_cast<std::size_t>(variant)].reason;
+    if (reasonKey.empty()) return label;
+    const std::string reason = text(reasonKey);
+    if (reason.empty()) {
+        engine::Log::Warning("No phrase \"" + reasonKey + "\" for the reason of " + note.name + " variant " +
+                             std::to_string(variant) + "; the label shows none");
+        return label;
+    }
+    return label + "\n" + reason;
+}
+
+void OutputController::UpdateNaming(const Note& note, const std::string& namingByConvention) {
+    UpdateNaming(note, NoteLabel{namingByConvention, 0});
+}
+
+void OutputController::UpdateNaming(const Note&, const NoteLabel& name) {
     SetNamingPageActiveState(false);
     auto* t = txtCurrentNote.get();
     if (!t) return;
+    const std::string& namingByConvention = name.text;
     if (namingByConvention.find('/') == std::string::npos) {
-        t->SetText(namingByConvention);
+        ShowNoteLabel(*t, name, octaveDot);
         return;
     }
     const std::string sep = " / ";
     const std::size_t cut = namingByConvention.find(sep);
     if (cut == std::string::npos) {
-        t->SetText(namingByConvention);  // a bare slash: shown as it is
+        ShowNoteLabel(*t, name, octaveDot);  // a bare slash: shown as it is
         return;
     }
     const std::string first = namingByConvention.substr(0, cut);
     std::string second = namingByConvention.substr(cut + sep.size());
     if (const std::size_t next = second.find(sep); next != std::string::npos) second = second.substr(0, next);
-    t->SetText(first + "\n" + second);
+    ShowNoteLabel(*t, NoteLabel{first + "\n" + second, 0}, octaveDot);
 }
 
 bool OutputController::HoleMarkers(int index, engine::GameObject*& closed, engine::GameObject*& half,

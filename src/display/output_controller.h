@@ -8,12 +8,19 @@
 // half picture and child 1 the full picture. Holes string: tokens cut at single spaces; a
 // one-character token is a closed hole, a longer one a half-closed hole named by its first
 // character; half holes are applied first, closed ones after.
+//
+// Variant label: "Fingering 2 of 3" (phrase "VariantOf", {0} the place, {1} the count) and, on
+// a second line, the variant's reason in the current language when it has one. Staff note: its
+// child OCTAVE_ABOVE_MARK (the 8 over the clef) is shown for notes written an octave below
+// their sound. Name: the text, with the octave dots of a movable naming drawn (note_label_view.h).
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "accessibility/fingering_description.h"
 #include "catalogue/note.h"
+#include "catalogue/note_naming.h"
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -47,10 +54,21 @@ public:
     engine::Ref<engine::RectTransform> rectBtnImgPhoto;
     engine::Ref<engine::RectTransform> rectFlute;
     engine::Ref<engine::RectTransform> rectCurrentNote;
+    /// Picture of the octave dots over and under a jianpu numeral (a square without one).
+    std::shared_ptr<engine::Sprite> octaveDot;
+
+    /// The child of a staff note that marks its clef as sounding an octave above.
+    static constexpr const char* OCTAVE_ABOVE_MARK = "Octave8";
 
     // Showing a note ------------------------------------------------------------------------
     void SetCurrentNote(const Note& note, const std::string& namingByConvention, int variant = 0);
+    void SetCurrentNote(const Note& note, const NoteLabel& name, int variant = 0);
     void UpdateNaming(const Note& note, const std::string& namingByConvention);
+    void UpdateNaming(const Note& note, const NoteLabel& name);
+    /// "Fingering 2 of 3", and the reason's text in the current language on a second line.
+    static std::string VariantLabel(const Note& note, int variant);
+    /// The same in the language of `text` (the printed chart's).
+    static std::string VariantLabel(const Note& note, int variant, const PhraseLookup& text);
     void DisableHolesAll();
     void EnableHoles(const std::vector<int>& list, bool isHalf = false);
     void SetHoleState(int index, bool isActive, bool isHalf = false);

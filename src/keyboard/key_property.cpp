@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/audio_controller.h"
+#include "display/note_label_view.h"
 #include "display/output_controller.h"
 #include "frame/constants.h"
 #include "keyboard/keyboard_controller.h"
@@ -36,7 +37,7 @@ void KeyProperty::Down() {
 void KeyProperty::Up() {
     if (!isPressed) return;
     isPressed = false;
-    if (engine::Image* i = image.get()) i->SetColor(type == KeyType::White ? WHITE_RELEASED : BLACK_RELEASED);
+    if (engine::Image* i = image.get()) i->SetColor(ReleasedColor());
     AudioController* audio = Singleton<AudioController>::Instance();
     if (!audio || !audio->IsPlaying()) return;
     if (MainSceneController* scene = sceneController.get()) scene->StopTempCoroutine();
@@ -46,6 +47,20 @@ void KeyProperty::Up() {
 
 void KeyProperty::SetNoteNameTxt(const std::string& text) {
     if (engine::Text* t = txtNoteName.get()) t->SetText(text);
+}
+
+void KeyProperty::SetNoteLabel(const NoteLabel& name, const std::shared_ptr<engine::Sprite>& dot) {
+    if (engine::Text* t = txtNoteName.get()) ShowNoteLabel(*t, name, dot);
+}
+
+glm::vec4 KeyProperty::ReleasedColor() const {
+    if (type == KeyType::White) return isCurrent ? WHITE_CURRENT : WHITE_RELEASED;
+    return isCurrent ? BLACK_CURRENT : BLACK_RELEASED;
+}
+
+void KeyProperty::SetCurrent(bool current) {
+    isCurrent = current;
+    if (engine::Image* i = image.get(); i && !isPressed) i->SetColor(ReleasedColor());
 }
 
 void KeyProperty::Resize(bool isIncreasing) {
@@ -58,7 +73,8 @@ void KeyProperty::Resize(bool isIncreasing) {
         const float presses = std::round((C::MAX_WHITEKEY_WIDTH - C::MIN_WHITEKEY_WIDTH) / C::KEYSIZE_CHANGING_STEP);
         const float offsetStep = (C::MAX_BLACKKEY_POSITION_X - C::MIN_BLACKKEY_POSITION_X) / presses;
         const float widthStep = C::KEYSIZE_CHANGING_STEP * C::KEYSIZE_RELATION;
-        const float offset = rect->anchoredPosition().x;
+        const float side = hangsRight ? -1.0f : 1.0f;
+        const float offset = rect->anchoredPosition().x * side;
         if (isIncreasing) {
             newWidthX = width + widthStep;
             newPositionX = offset + offsetStep;
@@ -71,7 +87,7 @@ void KeyProperty::Resize(bool isIncreasing) {
             if (newPositionX < C::MIN_BLACKKEY_POSITION_X) newPositionX = C::MIN_BLACKKEY_POSITION_X;
         }
         SetWidth(*rect, newWidthX);
-        rect->SetAnchoredPosition({newPositionX, rect->anchoredPosition().y});
+        rect->SetAnchoredPosition({newPositionX * side, rect->anchoredPosition().y});
         if (KeyboardController* keyboard = keyboardController.get()) keyboard->SetResizedValues(0, newWidthX, newPositionX);
     } else {
         if (isIncreasing) {
@@ -90,7 +106,8 @@ void KeyProperty::Resize(bool isIncreasing) {
 void KeyProperty::SetResizedValues(float width, float positionX) {
     engine::RectTransform* rect = rectTransform.get();
     if (!rect) return;
-    if (type == KeyType::Black) rect->SetAnchoredPosition({positionX, rect->anchoredPosition().y});
+    if (type == KeyType::Black)
+        rect->SetAnchoredPosition({hangsRight ? -positionX : positionX, rect->anchoredPosition().y});
     SetWidth(*rect, width);
     // The collider must match the key a new keyboard shows, or a narrowed key's neighbour
     // (whose wider collider overlaps it) would take presses near its edge.

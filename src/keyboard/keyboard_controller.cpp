@@ -1,11 +1,13 @@
 #include "keyboard/keyboard_controller.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "display/objects_aligner.h"
 #include "engine/core/engine.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/layout.h"
 #include "frame/constants.h"
@@ -68,6 +70,7 @@ void KeyboardController::Awake() {
 }
 
 void KeyboardController::Update() {
+    FollowCurrentNote(true);
     const engine::Input& in = engine::Engine::Current().input();
     const PrimaryPointer p = ReadPrimaryPointer(in, lastPrimaryFinger_);
     lastPrimaryFinger_ = p.wentUp ? -1 : p.finger;
@@ -168,23 +171,103 @@ void KeyboardController::GenerateKeyboard(const std::vector<Note>& notes) {
         }
         key->midiKey = midi;
         key->noteName = note.name;
-        key->SetNoteNameTxt(scene ? scene->GetNoteNameWithCurrentNaming(note.name) : std::string());
+        key->SetNoteLabel(scene ? scene->GetNoteLabel(note.name) : NoteLabel{}, octaveDot);
     }
     for (auto& black : blackKeysList)
         if (KeyProperty* key = black.get()) SetBlackKeyPosition(*key);
     if (wasResized) ReturnResizedKeyboard();
+    UpdateEdgePadding();
+    FollowCurrentNote(true);
+}
+
+KeyProperty* KeyboardController::KeyOf(const std::string& noteName) const {
+    for (auto* list : {&whiteKeysList, &blackKeysList})
+        for (auto& k : *list)
+            if (KeyProperty* key = k.get(); key && key->noteName == noteName) return key;
+    return nullptr;
+}
+
+KeyProperty* KeyboardController::CurrentKey() const { return highlighted_.empty() ? nullptr : KeyOf(highlighted_); }
+
+// The keyboard looks at the current note itself rather than being told by each road that
+// changes it: steps, lists, keys and whatever comes later all end up highlighted alike.
+void KeyboardController::FollowCurrentNote(bool scroll) {
+    const MainSceneController* scene = sceneController.get();
+    const Note* note = scene ? scene->CurrentNote() : nullptr;
+    const std::string current = note ? note->name : std::string();
+    if (current != highlighted_ || generations_ != highlightedGeneration_) {
+        for (auto* list : {&whiteKeysList, &blackKeysList})
+            for (auto& k : *list)
+                if (KeyProperty* key = k.get()) key->SetCurrent(!current.empty() && key->noteName == current);
+        highlighted_ = current;
+        highlightedGeneration_ = generations_;
+    }
+    // Scrolling needs the keys laid out, which a hidden keyboard is not: it waits to be shown.
+    const engine::RectTransform* parent = keysParent.get();
+    if (!scroll || !parent || !parent->gameObject().ActiveInHierarchy()) return;
+    if (current == scrolledTo_ && generations_ == scrolledGeneration_) return;
+    scrolledTo_ = current;
+    scrolledGeneration_ = generations_;
+    if (const KeyProperty* key = KeyOf(current)) ScrollIntoView(*key);
+}
+
+void KeyboardController::ScrollIntoView(const KeyProperty& key) {
+    engine::RectTransform* content = keysParent.get();
+    auto* scroll = content ? content->gameObject().GetComponentInParent<engine::ScrollRect>() : nullptr;
+    const engine::RectTransform* rect = key.rectTransform.get();
+    if (!scroll || !rect) return;
+    const engine::RectTransform* view =
+        scroll->viewport ? scroll->viewport.get() : scroll->GetComponent<engine::RectTransform>();
+    if (!view) return;
+    engine::Canvas::ForceUpdateCanvases();  // the keys of a new keyboard have no places before
+    const auto k = rect->CanvasCorners(), v = view->CanvasCorners();  // [0] lower left, [3] lower right
+    if (k[0].x >= v[0].x && k[3].x <= v[3].x) return;
+    // Centred in the view, as far as the keyboard's ends allow.
+    const float shift = (v[0].x + v[3].x) * 0.5f - (k[0].x + k[3].x) * 0.5f;
+    content->SetAnchoredPosition(content->anchoredPosition() + glm::vec2(shift, 0));
+    scroll->Clamp();
+}
+
+void KeyboardController::UpdateEdgePadding() {
+    engine::RectTransform* parent = keysParent.get();
+    auto* layout = parent ? parent->GetComponent<engine::HorizontalLayoutGroup>() : nullptr;
+    if (!layout) return;
+    layout->paddingLeft = layout->paddingRight = 0;
+    for (auto& k : blackKeysList) {
+        const KeyProperty* key = k.get();
+        const engine::RectTransform* rect = key ? key->rectTransform.get() : nullptr;
+        const engine::GameObject* white = key ? key->gameObject().parent() : nullptr;
+        if (!rect || !white) continue;
+        const float overhang = rect->sizeDelta().x * 0.5f - std::abs(rect->anchoredPosition().x);
+        if (overhang <= 0) continue;
+        // The lists, not keysParent's children: the old keyboard's are there until the frame ends.
+        const KeyProperty* first = whiteKeysList.empty() ? nullptr : whiteKeysList.front().get();
+        const KeyProperty* last = whiteKeysList.empty() ? nullptr : whiteKeysList.back().get();
+        if (key->hangsRight && last && white == &last->gameObject())
+            layout->paddingRight = overhang;
+        else if (!key->hangsRight && first && white == &first->gameObject())
+            layout->paddingLeft = overhang;
+    }
 }
 
 void KeyboardController::SetBlackKeyPosition(KeyProperty& item) {
-    for (auto& white : whiteKeysList) {
-        KeyProperty* w = white.get();
-        if (!w || w->midiKey != item.midiKey + 1) continue;
-        engine::GameObject& go = item.gameObject();
-        go.SetParent(&w->gameObject(), false);
-        go.transform().SetLocalScale({1, 1, 1});
-        go.transform().SetLocalPosition({0, 0, -1});  // in front of its white key
-        if (engine::RectTransform* rect = item.rectTransform.get()) rect->SetAnchoredPosition(Constants::BLACKKEY_SPAWN_POSITION);
-        return;
+    // The white key above; for a top note that is black, the white key below.
+    for (const int neighbour : {item.midiKey + 1, item.midiKey - 1}) {
+        for (auto& white : whiteKeysList) {
+            KeyProperty* w = white.get();
+            if (!w || w->midiKey != neighbour) continue;
+            engine::GameObject& go = item.gameObject();
+            go.SetParent(&w->gameObject(), false);
+            go.transform().SetLocalScale({1, 1, 1});
+            go.transform().SetLocalPosition({0, 0, -1});  // in front of its white key
+            item.hangsRight = neighbour < item.midiKey;
+            if (engine::RectTransform* rect = item.rectTransform.get()) {
+                const float x = Constants::BLACKKEY_SPAWN_POSITION.x;
+                rect->SetAnchors({item.hangsRight ? 1.0f : 0.0f, 0}, {item.hangsRight ? 1.0f : 0.0f, 0});
+                rect->SetAnchoredPosition({item.hangsRight ? -x : x, Constants::BLACKKEY_SPAWN_POSITION.y});
+            }
+            return;
+        }
     }
     engine::Log::Error("There is no position for black key!");
     // Left where it was made, at the scene's root, its collider would lie over the whole view.
@@ -199,8 +282,13 @@ void KeyboardController::DestroyKeyboard() {
             engine::Object::Destroy(key->gameObject());
     whiteKeysList.clear();
     blackKeysList.clear();
+    // Hidden at once, so that the layout and the scroll to the current note see only the new
+    // keys before the old ones go at the end of the frame.
     if (engine::RectTransform* parent = keysParent.get())
-        for (auto& child : parent->gameObject().children()) engine::Object::Destroy(*child);
+        for (auto& child : parent->gameObject().children()) {
+            child->SetActive(false);
+            engine::Object::Destroy(*child);
+        }
 }
 
 void KeyboardController::UpdateNaming() {
@@ -208,7 +296,7 @@ void KeyboardController::UpdateNaming() {
     for (auto* list : {&whiteKeysList, &blackKeysList})
         for (auto& k : *list)
             if (KeyProperty* key = k.get())
-                key->SetNoteNameTxt(scene ? scene->GetNoteNameWithCurrentNaming(key->noteName) : std::string());
+                key->SetNoteLabel(scene ? scene->GetNoteLabel(key->noteName) : NoteLabel{}, octaveDot);
 }
 
 void KeyboardController::ResizeKeyboard(bool isIncreasing) {
@@ -216,6 +304,7 @@ void KeyboardController::ResizeKeyboard(bool isIncreasing) {
     for (auto* list : {&whiteKeysList, &blackKeysList})
         for (auto& k : *list)
             if (KeyProperty* key = k.get()) key->Resize(isIncreasing);
+    UpdateEdgePadding();
 }
 
 void KeyboardController::ReleaseKeys() {

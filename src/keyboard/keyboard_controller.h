@@ -10,6 +10,9 @@
 //                      a key presses it, going up anywhere releases every key
 //   UpdateNaming       relabels the keys without rebuilding them
 //   ResizeKeyboard     plus / minus: every key one step larger or smaller, within the limits
+//   Update (also)      follows the current note: its key is highlighted and, while the
+//                      keyboard is shown, scrolled into view whenever the note changes, by
+//                      whatever road (steps, lists, keys, a new keyboard)
 //
 // Pointer rules that keep the keyboard usable inside its scroll area:
 //   - a press counts only where the keyboard is what the pointer is on: the front-most
@@ -22,8 +25,11 @@
 //   - when the pointer goes down and up within one frame, only the press is handled: the key
 //     stays pressed until the pointer is next released.
 //
-// A black key with no white key one semitone above is left unplaced with an error; it is
-// hidden, so that its collider catches nothing, and goes with the keyboard.
+// Every note has its key and there are no others: a black key hangs on the white key one
+// semitone above it, or, for a top note that is black, on the white key below it at its right
+// edge. The layout's padding keeps a black key at either end of the keyboard whole. A black
+// key with neither neighbour is left unplaced with an error; it is hidden, so that its
+// collider catches nothing, and goes with the keyboard.
 
 #include <cstdint>
 #include <vector>
@@ -48,6 +54,8 @@ public:
     engine::Ref<engine::RectTransform> keysParent;
     engine::Ref<engine::Button> btnPlus;
     engine::Ref<engine::Button> btnMinus;
+    /// Picture of the octave dots of jianpu labels (a square without one).
+    std::shared_ptr<engine::Sprite> octaveDot;
 
     // State ---------------------------------------------------------------------------------
     engine::Ref<MainSceneController> sceneController;
@@ -76,6 +84,8 @@ public:
     void ReturnResizedKeyboard();
     /// Keyboards built so far.
     int generations() const { return generations_; }
+    /// The key of the current note, highlighted; nullptr when there is none.
+    KeyProperty* CurrentKey() const;
 
 protected:
     void Awake() override;
@@ -89,9 +99,21 @@ private:
     /// Presses the key under the screen point, if the pointer is on the keyboard there.
     bool PressAt(glm::vec2 screenPoint);
     bool OnKeyboard(glm::vec2 screenPoint) const;
+    /// The key of a note name, or nullptr.
+    KeyProperty* KeyOf(const std::string& noteName) const;
+    /// Highlights the current note's key and, with `scroll`, scrolls it into view when the
+    /// keyboard is shown.
+    void FollowCurrentNote(bool scroll);
+    void ScrollIntoView(const KeyProperty& key);
+    /// Room at either end of the keys for a black key that sticks out past its white key.
+    void UpdateEdgePadding();
 
     int generations_ = 0;
     bool pressHeld_ = false;  ///< a key was pressed and its pointer is still down
     glm::vec2 pressPosition_{0};
     int lastPrimaryFinger_ = -1;  ///< the first touch's finger in the last frame; -1 none
+    std::string highlighted_;     ///< note name of the highlighted key
+    int highlightedGeneration_ = 0;
+    std::string scrolledTo_;      ///< note name of the key last scrolled into view
+    int scrolledGeneration_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "audio/audio_controller.h"
 #include "catalogue/catalogue_check.h"
+#include "catalogue/pitch.h"
+#include "engine/platform/settings.h"
 #include "catalogue/resources_loader.h"
 #include "display/output_controller.h"
 #include "frame/functions_library.h"
@@ -19,6 +21,7 @@ void MainSceneController::Awake() {
 
 void MainSceneController::Start() {
     if (!LoadCatalogue()) return;
+    namesAsWritten = engine::Engine::Current().settings().GetInt(NAMES_AS_WRITTEN_KEY, 0) != 0;
     outputController = GetComponent<OutputController>();
     if (OutputController* out = outputController.get()) {
         out->LoadFlutePhotos();
@@ -28,7 +31,7 @@ void MainSceneController::Start() {
     currentNote = &currentFlute->notes[12];
     currentNamingConventionIndex = 0;
     if (OutputController* out = outputController.get())
-        out->SetCurrentNote(*currentNote, namingProperties[0].GetNoteName(currentNote->name), 0);
+        out->SetCurrentNote(*currentNote, NameNote(namingProperties[0], currentFlute, *currentNote, namesAsWritten), 0);
     for (auto& naming : namingProperties) naming.Initialize(namingPrefab, namingListParent.get());
     for (auto& flute : flutes) flute.Initialize(flutesFingeringPrefab, flutesFingeringListParent.get());
     flutes[2].SetTougleState(true);
@@ -53,6 +56,10 @@ bool MainSceneController::LoadCatalogue() {
         ShowCatalogueError(error);
         return false;
     }
+    for (const Flute& flute : flutes)
+        if (!flute.keyNote.empty() && !ParsePitch(flute.keyNote))
+            engine::Log::Warning(ResourcesLoader::fluteSettingsPath + ": keyNote \"" + flute.keyNote + "\" of flute \"" +
+                                 flute.name + "\" is not a pitch name; its names are counted from C and spelled both ways");
     ready_ = true;
     return true;
 }
@@ -65,14 +72,34 @@ void MainSceneController::ShowCatalogueError(const std::string& message) {
         t->SetText(engine::Engine::Current().localization().Text("Catalogue error") + "\n" + message);
 }
 
-std::string MainSceneController::DisplayedName() const {
-    return currentNote ? GetNoteNameWithCurrentNaming(currentNote->name) : std::string();
+NoteLabel MainSceneController::DisplayedName() const {
+    return currentNote ? GetNoteLabel(currentNote->name) : NoteLabel{};
+}
+
+NoteLabel MainSceneController::GetNoteLabel(const std::string& name) const {
+    if (currentNamingConventionIndex < 0 || currentNamingConventionIndex >= static_cast<int>(namingProperties.size()))
+        return {};
+    const NamingConventionProperty& convention = namingProperties[static_cast<std::size_t>(currentNamingConventionIndex)];
+    if (currentFlute)
+        for (const Note& note : currentFlute->notes)
+            if (note.name == name) return NameNote(convention, currentFlute, note, namesAsWritten);
+    return {convention.GetNoteName(name), 0};
+}
+
+void MainSceneController::SetNamesAsWritten(bool asWritten) {
+    namesAsWritten = asWritten;
+    engine::Settings& settings = engine::Engine::Current().settings();
+    settings.SetInt(NAMES_AS_WRITTEN_KEY, asWritten ? 1 : 0);
+    settings.Save();  // a failed save is logged; the choice holds for this run
+    if (!ready_) return;
+    if (OutputController* out = outputController.get()) out->UpdateNaming(*currentNote, DisplayedName());
+    if (KeyboardController* k = keyboardController.get()) k->UpdateNaming();
 }
 
 std::string MainSceneController::GetNoteNameWithCurrentNaming(const std::string& name) const {
-    if (currentNamingConventionIndex < 0 || currentNamingConventionIndex >= static_cast<int>(namingProperties.size()))
-        return {};
-    return namingProperties[static_cast<std::size_t>(currentNamingConventionIndex)].GetNoteName(name);
+    // As the chart names it: spelled by key, written or sounding; a movable convention's
+    // mappings hold degrees, not note names, so a plain lookup would find nothing.
+    return GetNoteLabel(name).text;
 }
 
 void MainSceneController::SetFluteByName(const std::string& name, bool generateKeyboard) {

@@ -14,6 +14,7 @@
 
 #include "catalogue/flute.h"
 #include "catalogue/naming_convention_property.h"
+#include "catalogue/note_naming.h"
 #include "engine/core/object_template.h"
 #include "engine/ui/text.h"
 #include "frame/singleton.h"
@@ -44,6 +45,10 @@ public:
     engine::Ref<KeyboardController> keyboardController;
     int currentVariantIndex = 0;
     int currentNamingConventionIndex = 0;
+    /// Names the written notes (an octave below a whistle's sound) instead of the sounding ones;
+    /// the stored setting NAMES_AS_WRITTEN_KEY, read at start.
+    bool namesAsWritten = false;
+    static constexpr const char* NAMES_AS_WRITTEN_KEY = "noteNamesAsWritten";
     engine::RoutineHandle tempCoroutine;
     engine::Ref<InputController> inputController;
 
@@ -64,7 +69,16 @@ public:
     void StopTempCoroutine();
     void ResetPlayButton();
     void UpdateView();
+    /// The text of GetNoteLabel: a jianpu numeral without its octave dots, which only
+    /// ShowNoteLabel (display/note_label_view.h) draws.
     std::string GetNoteNameWithCurrentNaming(const std::string& name) const;
+    /// The current flute's note of that name as the player reads it: current convention, the
+    /// written/sounding setting, spelled by the flute's key, with octave dots. A name that is no
+    /// note of the flute gets the convention's plain lookup.
+    NoteLabel GetNoteLabel(const std::string& name) const;
+    /// Switches names between written and sounding pitch, stores the choice, redraws the name
+    /// and relabels the keys.
+    void SetNamesAsWritten(bool asWritten);
     /// The rating prompt's translated texts.
     void RateBoxLocalization();
     /// Asks the rating prompt to show itself (it decides whether its conditions are met).
@@ -79,7 +93,7 @@ private:
     void ShowCatalogueError(const std::string& message);
     void StepNote(int delta, bool playOnSwitch);
     void StepVariant(int delta);
-    std::string DisplayedName() const;
+    NoteLabel DisplayedName() const;
 
     bool ready_ = false;
 };

@@ -7,11 +7,13 @@
 #include <map>
 
 #include "catalogue/edata.h"
+#include "catalogue/note_naming.h"
+#include "catalogue/pitch.h"
 
 namespace {
 
-// A small catalogue that passes every check: flutes "A", "B", "C" of 13 notes N0..N12 each,
-// one convention naming them all.
+// A small catalogue that passes every check: flutes "A", "B", "C" in C of 13 notes N0..N12
+// each (MIDI 60 … 72), one convention naming them all.
 struct Catalogue {
     std::vector<Flute> flutes;
     std::vector<NamingConventionProperty> conventions;
@@ -19,7 +21,7 @@ struct Catalogue {
     Catalogue() {
         NamingConventionProperty naming{"English", {}};
         for (const char* fluteName : {"A", "B", "C"}) {
-            Flute flute{fluteName, std::string("Flute ") + fluteName, {}};
+            Flute flute{fluteName, std::string("Flute ") + fluteName, {}, "C4"};
             for (int n = 0; n < 13; ++n) {
                 std::string name = "N" + std::to_string(n);
                 flute.notes.push_back({name, name, {{"Photo" + name, "0 1 5h"}}, std::string(fluteName) + "_" + name,
@@ -116,6 +118,22 @@ TEST(CatalogueCheck, EachFaultIsReportedOnceWithDocumentPathAndFault) {
          F + "/1/notesList/2/audioClipName: note \"N2\" has no audioClipName"},
         {"clip not packaged", [](Catalogue& c) { c.flutes[1].notes[2].audioClipName = "B_Missing"; },
          F + "/1/notesList/2/audioClipName: no sound clip \"B_Missing\""},
+        {"no key note", [](Catalogue& c) { c.flutes[1].keyNote.clear(); },
+         F + "/1/keyNote: flute \"B\" has no keyNote (its key note as a pitch name, such as \"D5\")"},
+        {"key note no pitch", [](Catalogue& c) { c.flutes[1].keyNote = "H4"; },
+         F + "/1/keyNote: keyNote \"H4\" of flute \"B\" is not a pitch name"},
+        {"a hole in the run",
+         [](Catalogue& c) {
+             for (int n = 6; n < 13; ++n) c.flutes[0].notes[n].midiNumber = std::to_string(61 + n);
+         },
+         F + "/0/notesList/6/midiNumber: flute \"A\" misses F#4 (MIDI 66) between \"N5\" and \"N6\": its notes "
+             "must form one unbroken chromatic run"},
+        {"two missing", [](Catalogue& c) { c.flutes[2].notes[12].midiNumber = "75"; },
+         F + "/2/notesList/12/midiNumber: flute \"C\" misses C5 (MIDI 72), C#5 (MIDI 73), D5 (MIDI 74) between "
+             "\"N11\" and \"N12\": its notes must form one unbroken chromatic run"},
+        {"a falling note", [](Catalogue& c) { c.flutes[2].notes[12].midiNumber = "70"; },
+         F + "/2/notesList/12/midiNumber: flute \"C\": note \"N12\" (MIDI 70) does not rise above the note before it "
+             "(MIDI 71)"},
         {"photo not packaged", [](Catalogue& c) { c.flutes[1].notes[2].noteVariants[0].photoName = "photoN2"; },
          F + "/1/notesList/2/noteVariants/0/photoName: no photo \"photoN2\""},
     };
@@ -201,27 +219,22 @@ TEST_F(ShippedCatalogue, PassesEveryCheck) {
     EXPECT_EQ(conventions_[0].name, "English");
 }
 
-// Scientific pitch name -> MIDI number (C4 = 60), or -1.
-int MidiOf(const std::string& name) {
-    static const std::map<std::string, int> classes = {{"C", 0},  {"C#", 1}, {"D", 2},  {"D#", 3}, {"E", 4},   {"F", 5},
-                                                       {"F#", 6}, {"G", 7},  {"G#", 8}, {"A", 9},  {"A#", 10}, {"B", 11}};
-    std::size_t digits = name.find_first_of("0123456789");
-    if (digits == std::string::npos || !classes.contains(name.substr(0, digits))) return -1;
-    return 12 * (std::stoi(name.substr(digits)) + 1) + classes.at(name.substr(0, digits));
-}
-
-TEST_F(ShippedCatalogue, NotesRiseAndAgreeWithTheirNamesClipsAndPhotos) {
+TEST_F(ShippedCatalogue, NotesRiseAndAgreeWithTheirNamesClipsStaffAndPhotos) {
     std::map<std::string, std::string> photoOfHoles;
     for (const Flute& flute : flutes_) {
         SCOPED_TRACE(flute.name);
-        int previous = -1;
+        const auto key = ParsePitch(flute.keyNote);
+        ASSERT_TRUE(key);
+        ASSERT_FALSE(flute.notes.empty());
+        EXPECT_EQ(std::stoi(flute.notes[0].midiNumber), key->midi) << "the key note is the lowest, all holes closed";
         for (const Note& note : flute.notes) {
             SCOPED_TRACE(note.name);
-            int midi = std::stoi(note.midiNumber);
-            EXPECT_EQ(MidiOf(note.name), midi);
-            EXPECT_GT(midi, previous);
-            previous = midi;
-            EXPECT_NE(MidiOf(note.staffNoteName), -1);
+            const int midi = std::stoi(note.midiNumber);
+            EXPECT_EQ(note.name, PitchName(midi));
+            // Written an octave below the sound (whistles) or at pitch, spelled by the key.
+            const int transposition = WrittenTransposition(note);
+            EXPECT_TRUE(transposition == 0 || transposition == 12) << transposition;
+            EXPECT_EQ(note.staffNoteName, PitchName(midi - transposition, KeySpelling(*key)));
             EXPECT_EQ(note.audioClipName, flute.name + "_" + note.name);
             for (const NoteVariants& variant : note.noteVariants) {
                 // One picture per hole pattern, wherever it is used.
@@ -230,6 +243,7 @@ TEST_F(ShippedCatalogue, NotesRiseAndAgreeWithTheirNamesClipsAndPhotos) {
             }
         }
     }
+    EXPECT_EQ(flutes_[1].notes[0].staffNoteName, "Bb3") << "the B♭ whistle's key note, spelled with a flat";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "catalogue/edata.h"
 #include "scratch_folder.h"
 #include "support/run_program.h"
 
@@ -84,9 +85,41 @@ TEST_F(CatalogueCopy, UnreadableDocumentIsOneProblemLine) {
 TEST_F(CatalogueCopy, DumpPrintsOneLinePerRecord) {
     ToolRun run = RunTool("check --dump " + Dir());
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("flute /2 \"WhistleD\" \"Tin whistle in D\": 24 notes\n"), std::string::npos);
-    EXPECT_NE(run.output.find("variant /2/notesList/12/noteVariants/1 holes \"0 1 2 3 4 5\""), std::string::npos);
-    EXPECT_NE(run.output.find("name /0/notes/1 \"C#4\" = \"C#4 / Db4\"\n"), std::string::npos);
+    EXPECT_NE(run.output.find("flute /2 \"WhistleD\" \"Tin whistle in D\" key \"D5\": 22 notes\n"), std::string::npos);
+    EXPECT_NE(run.output.find("variant /2/notesList/12/noteVariants/1 holes \"0 1 2 3 4 5\" photo "
+                              "\"Fingering_0_1_2_3_4_5\" reason \"ReasonLazyD\"\n"),
+              std::string::npos);
+    EXPECT_NE(run.output.find("name /0/notes/13 \"C#4\" = \"C\u266f4 / D\u266d4\"\n"), std::string::npos);
+    EXPECT_NE(run.output.find("convention /4 \"Jianpu\" movable: 12 names\n"), std::string::npos);
+}
+
+// The members the catalogue gained later, broken in a copy: the tool names the flute or the
+// note and variant, and the member.
+TEST_F(CatalogueCopy, KeyNoteAndReasonFaultsNameTheirPlace) {
+    const auto path = folder_.Path() / "Json" / "flutes_settings.json";
+    auto file = EData::Load(path.string());
+    ASSERT_TRUE(file.ok());
+    std::string text(file.bytes.begin(), file.bytes.end());
+    auto replace = [&text](const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("\"keyNote\": \"C5\"", "\"keyNote\": \"Do\"");       // flute 0, not a pitch name
+    replace("\"keyNote\": \"Bb4\",", "");                         // flute 1, missing
+    replace("\"reason\": \"ReasonLazyD\"", "\"reason\": 2");       // flute 0's "lazy" C6, variant 1
+    std::ofstream(path, std::ios::trunc) << text;
+    ToolRun run = RunTool("check " + Dir());
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string f = path.string();
+    EXPECT_NE(run.output.find(f + " /0/notesList/12/noteVariants/1/reason: reason of note \"C6\" variant 1 is not text "
+                                  "(found number 2); it is ignored\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(f + " /0/keyNote: keyNote \"Do\" of flute \"WhistleC\" is not a pitch name\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(f + " /1/keyNote: flute \"WhistleBb\" has no keyNote"), std::string::npos) << run.output;
 }
 
 TEST(VentageCatalogueTool, BadUsageIsOneLineAndExitTwo) {

@@ -12,6 +12,7 @@
 
 #include "accessibility/fingering_description.h"
 #include "catalogue/catalogue_reader.h"
+#include "catalogue/note_naming.h"
 #include "catalogue/scratch_folder.h"
 #include "chart_document.h"
 #include "engine/platform/localization.h"
@@ -131,10 +132,11 @@ TEST_F(ChartTool, WritesTitleNotesAndOverviewPagesWithEveryNameAndDescription) {
     for (const std::string& words : {text("ChartTitle"), text("WhistleD"), text("ChartHoleCount"), text("ChartHalf")})
         EXPECT_NE(title.find(words), std::string::npos) << words << " not in: " << title;
 
+    int reasons = 0;
     for (std::size_t i = 0; i < flute->notes.size(); ++i) {
         const Note& note = flute->notes[i];
         const std::string page = PageText(pdf, 2 + static_cast<int>(i) / layout.rowsPerPage);
-        const std::string name = german->GetNoteName(note.name);
+        const std::string name = NameNote(*german, flute, note, false).text;
         for (std::size_t v = 0; v < note.noteVariants.size(); ++v) {
             const std::string words = DescribeFingering(name, note.noteVariants[v].holesIndexes, text);
             EXPECT_NE(page.find(words), std::string::npos) << note.name << " fingering " << v << ": " << words;
@@ -142,7 +144,14 @@ TEST_F(ChartTool, WritesTitleNotesAndOverviewPagesWithEveryNameAndDescription) {
         if (note.noteVariants.size() > 1) {
             EXPECT_NE(page.find(text("ChartOtherFingerings")), std::string::npos) << note.name;
         }
+        for (const NoteVariants& variant : note.noteVariants)
+            if (!variant.reason.empty()) {
+                ++reasons;
+                EXPECT_NE(page.find("(" + text(variant.reason) + ")"), std::string::npos) << note.name << " " << variant.reason;
+            }
     }
+
+    EXPECT_GT(reasons, 0) << "the D whistle's alternatives carry reasons";
 
     const std::string overview = PageText(pdf, 2 + notePages);
     EXPECT_NE(overview.find(text("ChartOverview")), std::string::npos) << overview;

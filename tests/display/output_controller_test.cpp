@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "frame/constants.h"
 #include "mode3d/manager_3d_version.h"
+#include "scenes/staff.h"
 #include "support/main_scene_fixture.h"
 #include "support/ui_fixture.h"
 
@@ -197,6 +198,102 @@ TEST_F(OutputControllerTest, VariantPanelAndLabel) {
     }
     out->SetCurrentNote(MakeNote("B4", {"0", "1", "2"}), "B4", 1);
     EXPECT_EQ(Marks(), "ofoooo") << "the variant's own holes";
+}
+
+TEST_F(OutputControllerTest, VariantLabelCountsAndGivesTheReasonInTheCurrentLanguage) {
+    engine().localization().AddLanguage({"English", "en",
+                                         {{"VariantOf", "Fingering {0} of {1}"},
+                                          {"ReasonLazyD", "all fingers down: easier, slightly flat"}}});
+    engine().localization().AddLanguage(
+        {"German", "de", {{"VariantOf", "Griff {0} von {1}"}, {"ReasonLazyD", "alle Finger unten"}}});
+    engine().localization().SetLanguage("English");
+    Build();
+    Note one = MakeNote("A5", {"0 1"});
+    Note two = MakeNote("D6", {"1 2 3 4 5", "0 1 2 3 4 5"});
+    two.noteVariants[1].reason = "ReasonLazyD";
+    Note three = MakeNote("C6", {"1 2", "0h", "0 2"});
+    three.noteVariants[2].reason = "NoSuchPhrase";
+    struct Case {
+        const Note* note;
+        int variant;
+        bool panelShown;
+        std::string label;
+    };
+    const Case cases[] = {
+        {&one, 0, false, ""},
+        {&two, 0, true, "Fingering 1 of 2"},
+        {&two, 1, true, "Fingering 2 of 2\nall fingers down: easier, slightly flat"},
+        {&three, 1, true, "Fingering 2 of 3"},
+        {&three, 2, true, "Fingering 3 of 3"},  // a reason without its phrase shows none
+    };
+    for (const Case& c : cases) {
+        variantText->SetText("");
+        out->SetCurrentNote(*c.note, c.note->name, c.variant);
+        EXPECT_EQ(panel->activeSelf(), c.panelShown) << c.note->name << " " << c.variant;
+        EXPECT_EQ(variantText->text(), c.label) << c.note->name << " " << c.variant;
+    }
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, "No phrase \"NoSuchPhrase\" for the reason of C6 variant 2"));
+    engine().localization().SetLanguage("German");
+    out->SetCurrentNote(two, "D6", 1);
+    EXPECT_EQ(variantText->text(), "Griff 2 von 2\nalle Finger unten");
+}
+
+TEST_F(OutputControllerTest, OctaveDotsAreDrawnAboveOrBelowTheNumeral) {
+    Build();
+    auto dots = [this](float& firstY) {
+        int shown = 0;
+        firstY = 0;
+        for (auto& child : noteText->gameObject().children())
+            if (child->name().starts_with("OctaveDot") && child->activeSelf()) {
+                if (shown++ == 0) firstY = child->GetComponent<RectTransform>()->anchoredPosition().y;
+            }
+        return shown;
+    };
+    float y = 0;
+    const Note note = MakeNote("D6", {"0"});
+    out->SetCurrentNote(note, NoteLabel{"1", 1});
+    EXPECT_EQ(noteText->text(), "1") << "the dot is drawn, not written";
+    EXPECT_EQ(dots(y), 1);
+    EXPECT_GT(y, 0);
+    out->SetCurrentNote(note, NoteLabel{"\u266d7", -2});
+    EXPECT_EQ(dots(y), 2);
+    EXPECT_LT(y, 0);
+    out->SetCurrentNote(note, NoteLabel{"C#5 / Db5", 0});
+    EXPECT_EQ(dots(y), 0) << "the dots of the last name go";
+}
+
+TEST_F(OutputControllerTest, TheStaffShowsFlatsAndTheOctaveClefForInstrumentsWrittenBelowTheirSound) {
+    Build();
+    GameObject& staff = *out->staffNotesParent;
+    for (auto& child : staff.children()) Object::Destroy(*child);
+    Frames(1);
+    scenes::BuildStaffNotes(staff, 620, 300);
+    out->staffNotes.clear();
+    out->LoadStaffNotes();
+    auto shown = [&staff]() -> GameObject* {
+        for (auto& child : staff.children())
+            if (child->activeSelf()) return child.get();
+        return nullptr;
+    };
+    // The B♭ whistle's key note sounds B♭4, written B♭3 with a flat, under an 8 clef.
+    out->SetCurrentNote(Note{"A#4", "Bb3", {{"P", ""}}, "c", "70"}, "B\u266d4");
+    GameObject* bb = shown();
+    ASSERT_NE(bb, nullptr);
+    EXPECT_EQ(bb->name(), "Bb3");
+    ASSERT_NE(bb->FindChild("Accidental"), nullptr);
+    EXPECT_EQ(bb->FindChild("Accidental")->GetComponent<Text>()->text(), "\u266d");
+    EXPECT_TRUE(bb->FindChild(OutputController::OCTAVE_ABOVE_MARK)->activeSelf());
+    // The wooden flute is written at pitch: no 8.
+    out->SetCurrentNote(Note{"D4", "D4", {{"P", ""}}, "c", "62"}, "D4");
+    GameObject* d = shown();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->name(), "D4");
+    EXPECT_FALSE(d->FindChild(OutputController::OCTAVE_ABOVE_MARK)->activeSelf());
+    // The sharp spelling is there too, for sharp keys.
+    out->SetCurrentNote(Note{"A#5", "A#4", {{"P", ""}}, "c", "82"}, "A\u266f5");
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->name(), "A#4");
+    EXPECT_EQ(shown()->FindChild("Accidental")->GetComponent<Text>()->text(), "\u266f");
 }
 
 TEST_F(OutputControllerTest, VariantOutsideTheNotesVariantsShowsVariantZeroWithAWarning) {

@@ -160,7 +160,7 @@ TEST_F(PianoTest, ReleasingAfterTheSoundEndedOnlyRecolours) {
     EXPECT_EQ(output->btnPlayImage->sprite(), output->playButtonImage);
     output->btnPlayImage->SetSprite(nullptr);  // to see that Up leaves the icon alone
     key->Up();
-    EXPECT_EQ(key->image->color(), KeyProperty::WHITE_RELEASED);
+    EXPECT_EQ(key->image->color(), KeyProperty::WHITE_CURRENT) << "released, and the current note's key";
     EXPECT_EQ(output->btnPlayImage->sprite(), nullptr);
     key->Up();  // released already: nothing
     EXPECT_FALSE(key->isPressed);

@@ -65,13 +65,37 @@ TEST_F(PianoTest, AnOctaveHasEightWhiteKeysInNoteOrderAndFiveBlackKeysOnTheKeyAb
     EXPECT_THAT(Labels(keyboard->blackKeysList), ElementsAre("L1", "C#4 / Db4", "L6", "L8", "L10"));
 }
 
-TEST_F(PianoTest, ABlackKeyWithoutTheWhiteKeyAboveStaysUnplacedAndCatchesNoPress) {
+TEST_F(PianoTest, ATopBlackKeyHangsOnTheWhiteKeyBelowAndAnEndBlackKeyStaysWhole) {
+    BuildPiano();
+    log_.Clear();
+    // B♭ whistle shapes: the key note black at the left end, the top note black at the right.
+    keyboard->GenerateKeyboard(Notes({"70", "71", "72", "73"}));
+    EXPECT_EQ(log_.Count(LogLevel::Error, "There is no position for black key!"), 0);
+    EXPECT_EQ(Key("N0")->gameObject().parent(), &Key("N1")->gameObject()) << "70 on 71, the key above";
+    EXPECT_EQ(Key("N3")->gameObject().parent(), &Key("N2")->gameObject()) << "73 on 72, the key below";
+    EXPECT_FALSE(Key("N0")->hangsRight);
+    EXPECT_TRUE(Key("N3")->hangsRight);
+    Frames(1);
+    Canvas::ForceUpdateCanvases();
+    // Both end keys lie whole inside the keys' strip, so neither is cut by the viewport's edge.
+    const auto strip = keysParent->CanvasCorners();
+    for (const char* name : {"N0", "N3"}) {
+        const auto c = Key(name)->rectTransform->CanvasCorners();
+        EXPECT_GE(c[0].x, strip[0].x - 0.01f) << name;
+        EXPECT_LE(c[3].x, strip[3].x + 0.01f) << name;
+        PointerDown(OnKey(*Key(name), 200));
+        EXPECT_TRUE(Key(name)->isPressed) << name;
+        PointerUp({0, 0});
+    }
+}
+
+TEST_F(PianoTest, ABlackKeyWithNoWhiteNeighbourStaysUnplacedAndCatchesNoPress) {
     // The keyboard high on the screen, where an unplaced key made at the scene's root would
     // lie over it.
     BuildPiano();
     strip->GetComponent<RectTransform>()->SetAnchoredPosition({0, 1200});
     log_.Clear();
-    keyboard->GenerateKeyboard(Notes({"69", "70"}));
+    keyboard->GenerateKeyboard(Notes({"64", "66"}));
     EXPECT_EQ(log_.Count(LogLevel::Error, "There is no position for black key!"), 1);
     KeyProperty* unplaced = Key("N1");
     ASSERT_NE(unplaced, nullptr);
@@ -88,12 +112,12 @@ TEST_F(PianoTest, ABlackKeyWithoutTheWhiteKeyAboveStaysUnplacedAndCatchesNoPress
 }
 
 TEST_F(PianoTest, RebuildingReplacesEveryKeyAndLeavesNothingBehind) {
-    BuildPiano();  // flute C: 60 … 73, where 73 finds no white key
+    BuildPiano();  // flute C: 60 … 73, whose top key 73 hangs on 72
     Frames(1);
     const std::size_t components = engine().ComponentCount();
     const Ref<KeyProperty> oldWhite = keyboard->whiteKeysList.front();
-    const Ref<KeyProperty> oldUnplaced = keyboard->blackKeysList.back();
-    ASSERT_EQ(oldUnplaced->midiKey, 73);
+    const Ref<KeyProperty> oldTop = keyboard->blackKeysList.back();
+    ASSERT_EQ(oldTop->midiKey, 73);
     for (const char* flute : {"A", "B", "C", "A"}) {
         controller->SetFluteByName(flute, true);
         Frames(1);
@@ -102,7 +126,7 @@ TEST_F(PianoTest, RebuildingReplacesEveryKeyAndLeavesNothingBehind) {
         EXPECT_EQ(keyboard->blackKeysList.size(), 6u);
     }
     EXPECT_FALSE(oldWhite);
-    EXPECT_FALSE(oldUnplaced) << "an unplaced black key goes with its keyboard";
+    EXPECT_FALSE(oldTop) << "a black key on the key below goes with its keyboard";
     EXPECT_EQ(keyboard->generations(), 2 + 4);
 }
 
@@ -284,7 +308,8 @@ TEST_F(PianoTest, PlusAndMinusResizeEveryKeyAndLaterKeyboardsKeepTheSize) {
     }
     for (auto& k : keyboard->blackKeysList) {
         EXPECT_FLOAT_EQ(k->rectTransform->sizeDelta().x, 147.802f);
-        EXPECT_FLOAT_EQ(k->rectTransform->anchoredPosition().x, offset);
+        // From its white key's right edge for the top key, which hangs on the key below.
+        EXPECT_FLOAT_EQ(k->rectTransform->anchoredPosition().x * (k->hangsRight ? -1 : 1), offset);
         EXPECT_EQ(k->boxCollider->size.x, k->rectTransform->sizeDelta().x);
     }
     keyboard->btnMinus->Press();
@@ -313,12 +338,13 @@ TEST_F(PianoTest, ANarrowedKeyOfALaterKeyboardTakesPressesUpToItsEdges) {
     KeyProperty* e = Key("N4");
     const float edge = e->rectTransform->CanvasCorners()[2].x;
     const float y = OnKey(*e).y;
+    // Released where pressed: a release elsewhere would drag the scrolled keyboard.
     PointerDown({edge - 5, y});
     EXPECT_EQ(controller->currentNote->name, "N4");
-    PointerUp({0, 0});
+    PointerUp({edge - 5, y});
     PointerDown({edge + 5, y});
     EXPECT_EQ(controller->currentNote->name, "N5");
-    PointerUp({0, 0});
+    PointerUp({edge + 5, y});
 }
 
 TEST_F(PianoTest, WhiteKeyLabelsSitBelowTheBlackKeysOnEveryScreenShape) {

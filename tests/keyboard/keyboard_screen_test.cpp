@@ -90,9 +90,13 @@ TEST_F(ShippedPianoTest, KeysAreDrawnWhereTheyArePressedAndSoundAtTheirPitch) {
     ASSERT_NE(main, nullptr);
     ASSERT_NE(keyboard, nullptr);
     ASSERT_EQ(main->currentFlute->name, "WhistleD");
-    EXPECT_EQ(keyboard->whiteKeysList.size(), 14u);
-    EXPECT_EQ(keyboard->blackKeysList.size(), 10u);
+    EXPECT_EQ(keyboard->whiteKeysList.size(), 13u);  // D5 … B6
+    EXPECT_EQ(keyboard->blackKeysList.size(), 9u);
     for (auto& k : keyboard->blackKeysList) EXPECT_NE(k->gameObject().parent(), nullptr) << k->midiKey;
+    // The keyboard follows the current note; on the lowest it shows its left end.
+    main->SetNoteByName(main->currentFlute->notes.front().name);
+    Frames(1);
+    Canvas::ForceUpdateCanvases();
 
     auto frame = RenderToTexture(engine());
     ASSERT_NE(frame, nullptr);
@@ -108,8 +112,8 @@ TEST_F(ShippedPianoTest, KeysAreDrawnWhereTheyArePressedAndSoundAtTheirPitch) {
         const bool white = key->type == KeyType::White;
         const glm::vec2 at = ScreenAt(*key, white ? 20.0f : 120.0f);
         const glm::u8vec4 drawn = Pixel(*frame, at);
-        if (white)
-            EXPECT_GT(drawn.r, 200) << key->noteName;
+        if (white)  // white, or the light teal of the current note's key
+            EXPECT_GT(drawn.r, 150) << key->noteName;
         else
             EXPECT_LT(drawn.r, 60) << key->noteName;
 

@@ -90,6 +90,10 @@ protected:
             scenes::BuildPianoKeys(*keyboard, *strip, *keysParent);
         }
         Frames(1);
+        // The keyboard scrolls to the current note; on the first it stays at its left end, where
+        // the tests find the keys.
+        if (controller->ready()) controller->SetNoteByName(controller->currentFlute->notes.front().name);
+        Frames(1);
         Canvas::ForceUpdateCanvases();
     }
 

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "catalogue/note_naming.h"
 #include "display/output_controller.h"
 #include "engine/backend/headless_renderer.h"
 #include "engine/render/font_library.h"
@@ -82,7 +83,7 @@ protected:
             for (const Note& note : flute.notes)
                 for (const NamingConventionProperty& naming : main->namingProperties) {
                     // The display writes "G#5 / Ab5" on two lines.
-                    const std::string name = naming.GetNoteName(note.name);
+                    const std::string name = NameNote(naming, &flute, note, false).text;
                     noteNames.insert(name);
                     for (std::size_t start = 0, end; start <= name.size(); start = end + 3) {
                         end = name.find(" / ", start);
@@ -92,22 +93,50 @@ protected:
                 }
     }
 
-    /// A text is the language's: a phrase, a phrase and a number ("Fingering 2"), a note name
-    /// of the catalogue (each line), a numeral of the camera stations, or no letters at all.
+    /// A text is the language's: a phrase, a phrase and a number ("Fingering 2"), a phrase
+    /// with its {0}, {1} filled by numbers ("Fingering 2 of 3"), a note name of the catalogue,
+    /// a numeral of the camera stations, or no letters at all; a text of several lines, each
+    /// line one of these ("Fingering 2 of 2" and the fingering's reason).
     std::string Fault(const std::string& text) {
         const auto* phrases = engine().localization().Phrases(GetParam());
         if (!phrases) return "the language has no phrases";
-        for (const auto& [key, value] : *phrases) {
-            if (text == value) return {};
-            if (text.rfind(value, 0) == 0 && WithoutLetters(text.substr(value.size()))) return {};
+        if (LineFits(text, *phrases)) return {};
+        std::istringstream lines(text);
+        bool allFit = true;
+        for (std::string line; std::getline(lines, line);) allFit = allFit && LineFits(line, *phrases);
+        if (allFit) return {};
+        return "not a phrase of " + std::string(GetParam());
+    }
+    template <class Phrases>
+    bool LineFits(const std::string& text, const Phrases& phrases) const {
+        for (const auto& [key, value] : phrases) {
+            if (text == value) return true;
+            if (text.rfind(value, 0) == 0 && WithoutLetters(text.substr(value.size()))) return true;
+            if (FilledWithNumbers(value, text)) return true;
         }
         static const std::set<std::string> numerals{"I", "II", "III", "IV", "V", "VI", "VII"};
-        if (numerals.count(text) || WithoutLetters(text)) return {};
-        std::istringstream lines(text);
-        bool allNames = true;
-        for (std::string line; std::getline(lines, line);) allNames = allNames && noteNames.count(line);
-        if (allNames) return {};
-        return "not a phrase of " + std::string(GetParam());
+        return numerals.count(text) || WithoutLetters(text) || noteNames.count(text);
+    }
+    /// `text` is `phrase` with each "{n}" replaced by a run of digits.
+    static bool FilledWithNumbers(const std::string& phrase, const std::string& text) {
+        if (phrase.find('{') == std::string::npos) return false;
+        std::size_t p = 0, t = 0;
+        while (p < phrase.size()) {
+            if (phrase[p] == '{') {
+                const std::size_t close = phrase.find('}', p);
+                if (close == std::string::npos) return false;
+                const std::size_t digits = t;
+                while (t < text.size() && text[t] >= '0' && text[t] <= '9') ++t;
+                if (t == digits) return false;
+                p = close + 1;
+            } else if (t < text.size() && text[t] == phrase[p]) {
+                ++p;
+                ++t;
+            } else {
+                return false;
+            }
+        }
+        return t == text.size();
     }
 
     /// Whether the text, fitted as the renderer fits it, stays inside its box (at the reference

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <unistd.h>
 
+#include "scenes/scene_builders.h"
+
 namespace testing_support {
 
 TempDir::TempDir() {
@@ -30,6 +32,14 @@ void EngineTest::Restart(const std::string& resourcesDir, const std::string& lan
     config.language = language;
     config.platform = &platform_;
     engine_ = std::make_unique<engine::Engine>(config);
+}
+
+void EngineTest::StartShippedScenes(glm::ivec2 screen) {
+    engine_->SetScreenSize(screen);
+    engine_->RegisterScene("InitScene", scenes::BuildInitScene);
+    engine_->RegisterScene("MainScene", [] { scenes::BuildMainScene({}); });
+    engine_->LoadScene("InitScene");
+    Frames(130);
 }
 
 void EngineTest::Frames(int count, float seconds) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/backend/headless.h"
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
@@ -35,6 +37,9 @@ protected:
     void Restart(const std::string& resourcesDir = {}, const std::string& language = {});
     /// Steps `count` frames of exactly `seconds` each.
     void Frames(int count, float seconds = 1.0f / 60.0f);
+    /// The shipped scenes on a screen of this size, from the first scene until the main scene
+    /// has started (130 frames).
+    void StartShippedScenes(glm::ivec2 screen = {1080, 1920});
     engine::Engine& engine() { return *engine_; }
     engine::Input& input() { return engine_->input(); }
 

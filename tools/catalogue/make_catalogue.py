@@ -22,44 +22,51 @@ import sys
 HOLE_COUNT = 6  # hole 0 = top (left index finger) ... hole 5 = bottom (right ring finger)
 
 SHARP_NAMES = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
+FLAT_NAMES = ["C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"]
+LETTER_SEMITONES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
 # The D whistle's fingerings by semitones above the lowest note, main fingering first.
-# Each variant is (holes string, carries over to every key). The G# cross-fingering is known
-# not to work on every whistle of every key, so it is offered on the D whistle only.
+# Each variant is (holes string, carries over to every key, reason). The reason is a phrase key
+# of the phrase files (resources/Localization), shown beside "Fingering 2 of 3"; the published
+# charts give the alternatives for these reasons. The G# cross-fingering is known not to work on
+# every whistle of every key, so it is offered on the D whistle only.
 FINGERINGS = {
-    0: [("0 1 2 3 4 5", True)],                            # D
-    1: [("0 1 2 3 4 5h", True)],                           # D#
-    2: [("0 1 2 3 4", True)],                              # E
-    3: [("0 1 2 3 4h", True)],                             # F
-    4: [("0 1 2 3", True)],                                # F#
-    5: [("0 1 2", True)],                                  # G
-    6: [("0 1 2h", True), ("0 1 3 4", False)],             # G#: half hole, cross-fingered
-    7: [("0 1", True)],                                    # A
-    8: [("0 1h", True), ("0 2 3 4 5", True)],              # A#: half hole, cross-fingered (sharp)
-    9: [("0", True)],                                      # B
-    10: [("1 2", True), ("0h", True)],                     # C natural
-    11: [("", True)],                                      # C#: all holes open
-    12: [("1 2 3 4 5", True), ("0 1 2 3 4 5", True)],      # D: vented, and the "lazy" all-closed D
+    0: [("0 1 2 3 4 5", True, None)],                                  # D
+    1: [("0 1 2 3 4 5h", True, None)],                                 # D#
+    2: [("0 1 2 3 4", True, None)],                                    # E
+    3: [("0 1 2 3 4h", True, None)],                                   # F
+    4: [("0 1 2 3", True, None)],                                      # F#
+    5: [("0 1 2", True, None)],                                        # G
+    6: [("0 1 2h", True, "ReasonHalfHole"),                            # G#: half hole,
+        ("0 1 3 4", False, "ReasonCrossNotEveryWhistle")],             #     cross-fingered
+    7: [("0 1", True, None)],                                          # A
+    8: [("0 1h", True, "ReasonHalfHole"),                              # A#: half hole,
+        ("0 2 3 4 5", True, "ReasonCrossSharp")],                      #     cross-fingered (sharp)
+    9: [("0", True, None)],                                            # B
+    10: [("1 2", True, "ReasonCrossFingering"),                        # C natural: cross-fingered,
+         ("0h", True, "ReasonHalfHoleTop")],                           #     top hole half covered
+    11: [("", True, None)],                                            # C#: all holes open
+    12: [("1 2 3 4 5", True, "ReasonTopHoleOpen"),                     # D: vented, and the
+         ("0 1 2 3 4 5", True, "ReasonLazyD")],                        #     "lazy" all-closed D
     # Second octave: the first octave's patterns blown harder, semitones half-holed as there.
-    13: [("0 1 2 3 4 5h", True)],                          # D#
-    14: [("0 1 2 3 4", True)],                             # E
-    15: [("0 1 2 3 4h", True)],                            # F
-    16: [("0 1 2 3", True)],                               # F#
-    17: [("0 1 2", True)],                                 # G
-    18: [("0 1 2h", True)],                                # G#
-    19: [("0 1", True)],                                   # A
-    20: [("0 1h", True)],                                  # A#
-    21: [("0", True)],                                     # B
-    23: [("", True)],                                      # C#
-    # Third-octave D, fingered as the vented second-octave D. The sources give it with less
-    # certainty than the rest; it stays because the C# below it is a black piano key, which the
-    # keyboard hangs on the white key a semitone above.
-    24: [("1 2 3 4 5", True)],                             # D
+    13: [("0 1 2 3 4 5h", True, None)],                                # D#
+    14: [("0 1 2 3 4", True, None)],                                   # E
+    15: [("0 1 2 3 4h", True, None)],                                  # F
+    16: [("0 1 2 3", True, None)],                                     # F#
+    17: [("0 1 2", True, None)],                                       # G
+    18: [("0 1 2h", True, None)],                                      # G#
+    19: [("0 1", True, None)],                                         # A
+    20: [("0 1h", True, None)],                                        # A#
+    21: [("0", True, None)],                                           # B
 }
 
-# Notes the sources do not settle; the chromatic run skips them.
+# The notes stop at the second-octave B: the sources do not settle the second-octave C natural
+# (it varies from whistle to whistle), and the notes form one unbroken chromatic run, so the
+# C# and the high D above that gap are left out with it.
 LEFT_OUT = {
     22: "second-octave C natural: the fingering varies from whistle to whistle",
+    23: "second-octave C#: above the unsettled C natural, the run would break",
+    24: "third-octave D: less certain in the sources, and above the unsettled C natural",
 }
 
 # Staff: whistle music is written an octave below its sound (the D whistle's D5 sits on the D
@@ -68,27 +75,41 @@ LEFT_OUT = {
 WRITTEN_OCTAVE_BELOW = -12
 WRITTEN_AT_PITCH = 0
 
-# (fluteName, fullName, sounding MIDI number of the lowest note, staff transposition).
-# The tin whistle in D must stay third: the main scene starts on index 2.
+# (fluteName, fullName, key note, staff transposition). The key note is the lowest note (all
+# holes closed), written with the spelling of its key: flat keys (F, B\u266d, E\u266d) spell every
+# note with flats, the others with sharps. The tin whistle in D must stay third: the main scene
+# starts on index 2.
 INSTRUMENTS = [
-    ("WhistleC", "Tin whistle in C", 72, WRITTEN_OCTAVE_BELOW),
-    ("WhistleBb", "Tin whistle in B\u266d", 70, WRITTEN_OCTAVE_BELOW),
-    ("WhistleD", "Tin whistle in D", 74, WRITTEN_OCTAVE_BELOW),
-    ("WhistleEb", "Tin whistle in E\u266d", 75, WRITTEN_OCTAVE_BELOW),
-    ("WhistleF", "Tin whistle in F", 77, WRITTEN_OCTAVE_BELOW),
-    ("WhistleG", "Tin whistle in G", 79, WRITTEN_OCTAVE_BELOW),
-    ("LowWhistleD", "Low whistle in D", 62, WRITTEN_AT_PITCH),
-    ("FluteD", "Wooden flute in D", 62, WRITTEN_AT_PITCH),
+    ("WhistleC", "Tin whistle in C", "C5", WRITTEN_OCTAVE_BELOW),
+    ("WhistleBb", "Tin whistle in B\u266d", "Bb4", WRITTEN_OCTAVE_BELOW),
+    ("WhistleD", "Tin whistle in D", "D5", WRITTEN_OCTAVE_BELOW),
+    ("WhistleEb", "Tin whistle in E\u266d", "Eb5", WRITTEN_OCTAVE_BELOW),
+    ("WhistleF", "Tin whistle in F", "F5", WRITTEN_OCTAVE_BELOW),
+    ("WhistleG", "Tin whistle in G", "G5", WRITTEN_OCTAVE_BELOW),
+    ("LowWhistleD", "Low whistle in D", "D4", WRITTEN_AT_PITCH),
+    ("FluteD", "Wooden flute in D", "D4", WRITTEN_AT_PITCH),
 ]
 D_WHISTLE = "WhistleD"
 
-# The naming conventions cover C4..B7, every note the catalogue's instruments sound and then some.
-NAMING_RANGE = range(60, 108)
+# The naming conventions cover C3..B7: every note the catalogue's instruments sound, and every
+# note their music is written on (the B\u266d whistle's lowest is written B\u266d3), and then some.
+NAMING_RANGE = range(48, 108)
 
 
-def pitch_name(midi):
-    """Scientific pitch name with sharps, MIDI 60 = C4."""
-    return SHARP_NAMES[midi % 12] + str(midi // 12 - 1)
+def pitch_name(midi, flats=False):
+    """Scientific pitch name, MIDI 60 = C4; with sharps (the catalogue's note names) or flats."""
+    return (FLAT_NAMES if flats else SHARP_NAMES)[midi % 12] + str(midi // 12 - 1)
+
+
+def parse_pitch(name):
+    """MIDI number of a pitch name such as "Bb4"."""
+    accidental = {"#": 1, "b": -1}.get(name[1], 0) if len(name) == 3 else 0
+    return 12 * (int(name[-1]) + 1) + LETTER_SEMITONES[name[0]] + accidental
+
+
+def spells_with_flats(key_note):
+    """Keys whose signature has flats: F and every flat key note."""
+    return key_note[1:2] == "b" or (key_note[0] == "F" and key_note[1:2] != "#")
 
 
 def photo_name(holes):
@@ -276,26 +297,36 @@ def make_ornaments(notes, lowest):
 
 def make_flutes():
     assert not set(FINGERINGS) & set(LEFT_OUT)
+    steps = sorted(FINGERINGS)
+    assert steps == list(range(len(steps))), "the notes must form one unbroken chromatic run"
     flutes = []
-    for flute_name, full_name, lowest, staff_shift in INSTRUMENTS:
+    for flute_name, full_name, key_note, staff_shift in INSTRUMENTS:
+        lowest = parse_pitch(key_note)
+        flats = spells_with_flats(key_note)
         notes = []
-        for step in sorted(FINGERINGS):
+        for step in steps:
             midi = lowest + step
             variants = []
-            for holes, everywhere in FINGERINGS[step]:
+            for holes, everywhere, reason in FINGERINGS[step]:
                 if not everywhere and flute_name != D_WHISTLE:
                     continue
                 check_holes(holes)
-                variants.append({"photoName": photo_name(holes), "holesIndexes": holes})
+                variant = {"photoName": photo_name(holes), "holesIndexes": holes}
+                if reason:
+                    variant["reason"] = reason
+                variants.append(variant)
+            # A reason explains a choice: a note with one fingering has none to explain.
+            if len(variants) == 1:
+                variants[0].pop("reason", None)
             notes.append({
                 "noteName": pitch_name(midi),
-                "staffNoteName": pitch_name(midi + staff_shift),
+                "staffNoteName": pitch_name(midi + staff_shift, flats),
                 "noteVariants": variants,
                 "audioClipName": flute_name + "_" + pitch_name(midi),
                 "midiNumber": str(midi),
             })
         make_ornaments(notes, lowest)
-        flutes.append({"fluteName": flute_name, "fullName": full_name, "notesList": notes})
+        flutes.append({"fluteName": flute_name, "fullName": full_name, "keyNote": key_note, "notesList": notes})
     return flutes
 
 
@@ -304,21 +335,28 @@ def both(sharp, flat):
     return sharp + " / " + flat
 
 
-# English: letter and scientific octave, the sharp and the flat spelling ("C#5 / Db5").
-ENGLISH = ["C", ("C#", "Db"), "D", ("D#", "Eb"), "E", "F", ("F#", "Gb"), "G", ("G#", "Ab"), "A",
-           ("A#", "Bb"), "B"]
+# The signs themselves, as the instrument names have them (not ASCII # and b).
+SHARP = "\u266f"
+FLAT = "\u266d"
+
+# English: letter and scientific octave, the sharp and the flat spelling ("C\u266f5 / D\u266d5"),
+# sharp first: the app shows the one the instrument's key spells with.
+ENGLISH = ["C", ("C" + SHARP, "D" + FLAT), "D", ("D" + SHARP, "E" + FLAT), "E", "F",
+           ("F" + SHARP, "G" + FLAT), "G", ("G" + SHARP, "A" + FLAT), "A", ("A" + SHARP, "B" + FLAT), "B"]
 # Fixed do, without an octave number: the countries that use it number octaves differently
 # (French do3 is C4), and the staff already shows the octave.
-SOLFEGE = ["Do", ("Do#", "Reb"), "Re", ("Re#", "Mib"), "Mi", "Fa", ("Fa#", "Solb"), "Sol",
-           ("Sol#", "Lab"), "La", ("La#", "Sib"), "Si"]
+SOLFEGE = ["Do", ("Do" + SHARP, "Re" + FLAT), "Re", ("Re" + SHARP, "Mi" + FLAT), "Mi", "Fa",
+           ("Fa" + SHARP, "Sol" + FLAT), "Sol", ("Sol" + SHARP, "La" + FLAT), "La",
+           ("La" + SHARP, "Si" + FLAT), "Si"]
 # German: H for B natural, B for B flat, -is / -es; without octave, like the solfege.
 GERMAN = ["C", ("Cis", "Des"), "D", ("Dis", "Es"), "E", "F", ("Fis", "Ges"), "G", ("Gis", "As"),
           "A", ("Ais", "B"), "H"]
-# Jianpu fixed to C major (1 = C ... 7 = B): one convention serves every instrument, so it cannot
-# follow each instrument's key. Accidentals before the numeral; the octave C4..B4 is unmarked, each
-# octave above adds an apostrophe and each below a comma, the plain-text form of the dots.
-JIANPU = ["1", ("#1", "b2"), "2", ("#2", "b3"), "3", "4", ("#4", "b5"), "5", ("#5", "b6"), "6",
-          ("#6", "b7"), "7"]
+# Jianpu is movable: 1 is the instrument's key note (D on a D whistle). Its mappings name the
+# twelve degrees from C4 = the key note; the app draws the octave as dots above or below the
+# numeral, counted from the key note's octave. Accidentals before the numeral, spelled as the
+# degrees are usually read whatever the key: \u266f1, \u266d3, \u266f4, \u266d6, \u266d7 (on a D whistle:
+# D\u266f, F natural, G\u266f, B\u266d, C natural).
+JIANPU = ["1", SHARP + "1", "2", FLAT + "3", "3", "4", SHARP + "4", "5", FLAT + "6", "6", FLAT + "7", "7"]
 
 
 def spell(table, midi, decorate):
@@ -340,14 +378,9 @@ def plain(name, midi):
     return name
 
 
-def jianpu_octave(name, midi):
-    shift = octave_of(midi) - 4
-    return name + ("'" * shift if shift > 0 else "," * -shift)
-
-
 def abc(name, midi):
     """Standard ABC 2.1: C = C4, c = C5, c' = C6, C, = C3; ^ sharp, _ flat before the letter."""
-    accidental = {"#": "^", "b": "_"}.get(name[1:], "")
+    accidental = {SHARP: "^", FLAT: "_"}.get(name[1:], "")
     letter = name[0]
     octave = octave_of(midi)
     if octave <= 4:
@@ -361,13 +394,18 @@ def make_conventions():
         ("Solfege", SOLFEGE, plain),
         ("German", GERMAN, plain),
         ("ABC", ENGLISH, abc),
-        ("Jianpu", JIANPU, jianpu_octave),
     ]
-    return [{
+    documents = [{
         "namingConvention": key,
         "notes": [{"name": pitch_name(midi), "nameByConvention": spell(table, midi, decorate)}
                   for midi in NAMING_RANGE],
     } for key, table, decorate in conventions]
+    documents.append({
+        "namingConvention": "Jianpu",
+        "notes": [{"name": pitch_name(midi), "nameByConvention": JIANPU[midi % 12]} for midi in range(60, 72)],
+        "movable": True,
+    })
+    return documents
 
 
 # An ornament on one line: its steps would otherwise be most of the catalogue's lines (and
@@ -397,7 +435,8 @@ def main():
 
     flutes = make_flutes()
     names = {note["noteName"] for flute in flutes for note in flute["notesList"]}
-    assert names <= {pitch_name(m) for m in NAMING_RANGE}, "a note outside the naming range"
+    written = {pitch_name(parse_pitch(note["staffNoteName"])) for flute in flutes for note in flute["notesList"]}
+    assert names | written <= {pitch_name(m) for m in NAMING_RANGE}, "a note outside the naming range"
 
     documents = {
         "flutes_settings.json": document_text(flutes),

@@ -32,9 +32,10 @@ namespace fs = std::filesystem;
 constexpr std::string_view USAGE =
     "usage: ventage-catalogue check [--dump] [RESOURCES_DIR]\n"
     "  Checks RESOURCES_DIR/Json/flutes_settings.json and naming_conventions.json: the start-up\n"
-    "  invariants, midiNumber and holes strings, unique names, a name for every note in every\n"
-    "  convention, and the clips under Sounds/ and photos under FlutePhotos/ when those folders\n"
-    "  exist. Prints one problem per line; exits 0 when all is well, 1 otherwise, 2 on bad usage.\n"
+    "  invariants, every flute's keyNote, notes in one unbroken chromatic run, midiNumber and\n"
+    "  holes strings, unique names, a name for every note in every convention, the ornaments,\n"
+    "  and the clips under Sounds/ and photos under FlutePhotos/ when those folders exist.\n"
+    "  Prints one problem per line; exits 0 when all is well, 1 otherwise, 2 on bad usage.\n"
     "  --dump   also print every record read, one per line; a note's ornaments one per line,\n"
     "           each step as [holes note beats]\n"
     "  RESOURCES_DIR defaults to the folder the application uses (share/ventage beside it)\n";
@@ -77,8 +78,8 @@ void Dump(const std::vector<Flute>& flutes, const std::vector<NamingConventionPr
     for (std::size_t f = 0; f < flutes.size(); ++f) {
         const Flute& flute = flutes[f];
         std::string fp = "/" + std::to_string(f);
-        std::cout << "flute " << fp << " " << Q(flute.name) << " " << Q(flute.fullName) << ": " << flute.notes.size()
-                  << " notes\n";
+        std::cout << "flute " << fp << " " << Q(flute.name) << " " << Q(flute.fullName) << " key " << Q(flute.keyNote)
+                  << ": " << flute.notes.size() << " notes\n";
         for (std::size_t n = 0; n < flute.notes.size(); ++n) {
             const Note& note = flute.notes[n];
             std::string np = fp + "/notesList/" + std::to_string(n);
@@ -88,6 +89,7 @@ void Dump(const std::vector<Flute>& flutes, const std::vector<NamingConventionPr
             for (std::size_t v = 0; v < note.noteVariants.size(); ++v)
                 std::cout << "variant " << np << "/noteVariants/" << v << " holes "
                           << Q(note.noteVariants[v].holesIndexes) << " photo " << Q(note.noteVariants[v].photoName)
+                          << (note.noteVariants[v].reason.empty() ? "" : " reason " + Q(note.noteVariants[v].reason))
                           << "\n";
             for (std::size_t o = 0; o < note.ornaments.size(); ++o) {
                 const NoteOrnament& ornament = note.ornaments[o];
@@ -101,7 +103,8 @@ void Dump(const std::vector<Flute>& flutes, const std::vector<NamingConventionPr
     for (std::size_t c = 0; c < conventions.size(); ++c) {
         const NamingConventionProperty& convention = conventions[c];
         std::string cp = "/" + std::to_string(c);
-        std::cout << "convention " << cp << " " << Q(convention.name) << ": " << convention.notes.size() << " names\n";
+        std::cout << "convention " << cp << " " << Q(convention.name) << (convention.movable ? " movable" : "") << ": "
+                  << convention.notes.size() << " names\n";
         for (std::size_t i = 0; i < convention.notes.size(); ++i)
             std::cout << "name " << cp << "/notes/" << i << " " << Q(convention.notes[i].name) << " = "
                       << Q(convention.notes[i].nameByConvention) << "\n";
@@ -125,6 +128,9 @@ int Check(const fs::path& resources, bool dump) {
     Listing clips = ListNames(resources / "Sounds", {".ogg", ".wav"});
     Listing photos = ListNames(resources / "FlutePhotos", {".png"});
     std::vector<std::string> lines;
+    // The application reads on without a member of the wrong type; a checked catalogue has none.
+    for (const auto* warnings : {&flutes.warnings, &conventions.warnings})
+        lines.insert(lines.end(), warnings->begin(), warnings->end());
     for (const Listing* listing : {&clips, &photos})
         if (!listing->error.empty()) lines.push_back(listing->error);
     CatalogueAssets assets{clips.names, photos.names};

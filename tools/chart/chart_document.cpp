@@ -8,6 +8,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "catalogue/note_naming.h"
+#include "display/output_controller.h"
 #include "mode3d/hand_poses.h"
 #include "scenes/staff.h"
 
@@ -167,6 +169,16 @@ public:
         }
     }
 
+    void OctaveDots(double centreX, double baseline, int dots) {
+        const double step = size_ * 0.32;
+        const double firstY = dots > 0 ? baseline - size_ * 0.95 : baseline + size_ * 0.32;
+        for (int d = 0; d < std::abs(dots); ++d) {
+            cairo_new_sub_path(cr_);
+            cairo_arc(cr_, centreX, firstY + (dots > 0 ? -d : d) * step, size_ * 0.09, 0, 2 * kPi);
+        }
+        cairo_fill(cr_);
+    }
+
 private:
     cairo_t* cr_;
     std::string family_;
@@ -182,9 +194,11 @@ std::string Title(const Flute& flute, const PhraseLookup& text) {
     return translated.empty() ? flute.fullName : translated;
 }
 
-std::string NameOf(const NamingConventionProperty* convention, const std::string& note) {
-    const std::string name = convention ? convention->GetNoteName(note) : std::string{};
-    return name.empty() ? note : name;
+// The name the chart shows on screen: sounding, spelled by the instrument's key.
+NoteLabel NameOf(const NamingConventionProperty* convention, const Flute& flute, const Note& note) {
+    NoteLabel label = convention ? NameNote(*convention, &flute, note, false) : NoteLabel{};
+    if (label.text.empty()) label.text = note.name;
+    return label;
 }
 
 void Footer(Page& page, const ChartLayout& layout, const std::string& left, int number) {
@@ -227,11 +241,13 @@ void TitlePage(Page& page, const ChartLayout& layout, const ChartRequest& reques
 }
 
 // One note per row: its name, its staff note, each fingering drawn, each told in words.
-void NoteRow(Page& page, const ChartLayout& layout, const ChartRequest& request, const Note& note, int row) {
+void NoteRow(Page& page, const ChartLayout& layout, const ChartRequest& request, const Flute& flute, const Note& note,
+             int row) {
     const PhraseLookup& text = request.text;
     const double x = ChartLayout::kMargin;
     const double top = ChartLayout::kMargin + ChartLayout::kHeader + row * ChartLayout::kRowHeight;
-    const std::string name = NameOf(request.convention, note.name);
+    const NoteLabel label = NameOf(request.convention, flute, note);
+    const std::string& name = label.text;
     page.Ink(kRule);
     page.Line(x, top + ChartLayout::kRowHeight - 1, layout.width - x, top + ChartLayout::kRowHeight - 1, 0.4);
 
@@ -242,7 +258,10 @@ void NoteRow(Page& page, const ChartLayout& layout, const ChartRequest& request,
     double ny = top + 20;
     for (std::size_t start = 0; start <= shown.size();) {
         const std::size_t end = std::min(shown.find('\n', start), shown.size());
-        page.Text(x, ny, shown.substr(start, end - start));
+        const std::string line = shown.substr(start, end - start);
+        page.Text(x, ny, line);
+        // A movable convention's octave: dots above (higher) or below (lower) the numeral.
+        if (start == 0 && label.octaveDots != 0) page.OctaveDots(x + page.Width(line) / 2, ny, label.octaveDots);
         ny += 16;
         start = end + 1;
     }
@@ -258,7 +277,12 @@ void NoteRow(Page& page, const ChartLayout& layout, const ChartRequest& request,
         page.Font(7.5, v == 0);
         page.Ink(v == 0 ? kInk : kGrey);
         std::string line = DescribeFingering(name, holes, text);
-        if (note.noteVariants.size() > 1) line = text("Variant") + std::to_string(v + 1) + " \u2014 " + line;
+        if (note.noteVariants.size() > 1) {
+            std::string variant = OutputController::VariantLabel(note, static_cast<int>(v), text);
+            if (const auto cut = variant.find('\n'); cut != std::string::npos)
+                variant = variant.substr(0, cut) + " (" + variant.substr(cut + 1) + ")";  // the reason
+            line = variant + " \u2014 " + line;
+        }
         if (v == 1) {
             page.Font(7);
             ty = page.Paragraph(textX, ty + 2, textWidth, text("ChartOtherFingerings") + ":") + 1;
@@ -276,7 +300,8 @@ void NotesPages(cairo_t* cr, Page& page, const ChartLayout& layout, const ChartR
         page.Font(15, true);
         page.Text(ChartLayout::kMargin, ChartLayout::kMargin + 14, title);
         const std::size_t last = std::min(flute.notes.size(), first + layout.rowsPerPage);
-        for (std::size_t i = first; i < last; ++i) NoteRow(page, layout, request, flute.notes[i], static_cast<int>(i - first));
+        for (std::size_t i = first; i < last; ++i)
+            NoteRow(page, layout, request, flute, flute.notes[i], static_cast<int>(i - first));
         Footer(page, layout, request.text("ChartTitle") + " \u00B7 " + title, ++pageNumber);
         cairo_show_page(cr);
     }
@@ -298,8 +323,8 @@ void OverviewPage(Page& page, const ChartLayout& layout, const ChartRequest& req
         std::string range;
         if (!flute.notes.empty())
             range = FillPhrase(text("ChartRange"), {std::to_string(flute.notes.size()),
-                                                    NameOf(request.convention, flute.notes.front().name),
-                                                    NameOf(request.convention, flute.notes.back().name)});
+                                                    NameOf(request.convention, flute, flute.notes.front()).text,
+                                                    NameOf(request.convention, flute, flute.notes.back()).text});
         page.Text(x + 190, y, range);
         // The lowest note's fingering, the whole tube closed on every one of these instruments.
         if (!flute.notes.empty() && !flute.notes.front().noteVariants.empty())
