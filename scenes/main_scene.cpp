@@ -28,6 +28,7 @@
 #include "scene/input_controller.h"
 #include "scene/long_press_button.h"
 #include "scene/main_scene_controller.h"
+#include "scenes/accessibility_ui.h"
 #include "scenes/course_list_ui.h"
 #include "scenes/instrument_3d.h"
 #include "scenes/ornaments_ui.h"
@@ -403,6 +404,7 @@ void BuildMain(const SceneOptions& options) {
         logo.gameObject().SetActive(false);  // the 3D view takes that band
     }
     BuildOrnamentsUi(canvasGo, c, main, output);
+    BuildAccessibilityUi(canvasGo, c, main, input);
 }
 
 }  // namespace

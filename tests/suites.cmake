@@ -17,6 +17,8 @@ target_link_libraries(app_tests PRIVATE ventage_cli)
 target_compile_definitions(app_tests PRIVATE VENTAGE_APP="$<TARGET_FILE:ventage>")
 add_dependencies(app_tests ventage)
 ventage_test(scenes scenes)
+target_compile_definitions(scenes_tests PRIVATE VENTAGE_CHART_TOOL="$<TARGET_FILE:ventage-chart>")
+add_dependencies(scenes_tests ventage-chart)  # the printed chart
 ventage_test(services services)
 ventage_test(engine_backend engine/backend)
 target_link_libraries(engine_backend_tests PRIVATE PkgConfig::SDL2)  # sends SDL events

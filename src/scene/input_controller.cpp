@@ -1,5 +1,6 @@
 #include "scene/input_controller.h"
 
+#include "accessibility/focus_ring.h"
 #include "audio/audio_controller.h"
 #include "display/output_controller.h"
 #include "engine/core/engine.h"
@@ -91,6 +92,16 @@ void InputController::Update() {
         return;
     }
     if (in.GetKeyDown(engine::KeyCode::S)) engine::Application::CaptureScreenshot("test.png");
+    if (in.GetKeyDown(engine::KeyCode::Up)) OnBtnUpClick();
+    if (in.GetKeyDown(engine::KeyCode::Down)) OnBtnDownClick();
+    if (in.GetKeyDown(engine::KeyCode::Right)) OnBtnNextVariantClick();
+    if (in.GetKeyDown(engine::KeyCode::Left)) OnBtnPrevVariantClick();
+    if (in.GetKeyDown(engine::KeyCode::Space)) OnBtnPlayClick();
+    if (FocusRing* ring = focusRing.get()) {
+        const bool back = in.GetKey(engine::KeyCode::LeftShift) || in.GetKey(engine::KeyCode::RightShift);
+        if (in.GetKeyDown(engine::KeyCode::Tab)) ring->Move(back ? -1 : 1);
+        if (in.GetKeyDown(engine::KeyCode::Return)) ring->Press();
+    }
 }
 
 void InputController::OnBtnPlayClick() {

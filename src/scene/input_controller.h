@@ -14,6 +14,7 @@
 #include "scene/long_press_button.h"
 #include "services/analytics_manager.h"
 
+class FocusRing;
 class MainSceneController;
 class OutputController;
 
@@ -41,6 +42,7 @@ public:
 
     engine::Ref<MainSceneController> sceneController;
     engine::Ref<OutputController> outputController;
+    engine::Ref<FocusRing> focusRing;  ///< optional: Tab and Enter do nothing without it
 
     // Handlers ------------------------------------------------------------------------------
     void OnBtnPlayClick();
