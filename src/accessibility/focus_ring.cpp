@@ -19,8 +19,9 @@ Box CanvasBox(const engine::RectTransform& rect) {
     return box;
 }
 
-// The open page under `root`, if any: the last active child whose name ends in "Page".
-engine::GameObject* OpenPage(engine::GameObject& root) {
+}  // namespace
+
+engine::GameObject* FindOpenPage(engine::GameObject& root) {
     engine::GameObject* page = nullptr;
     for (std::size_t i = 0; i < root.ChildCount(); ++i) {
         engine::GameObject* child = root.Child(i);
@@ -30,13 +31,11 @@ engine::GameObject* OpenPage(engine::GameObject& root) {
     return page;
 }
 
-}  // namespace
-
 std::vector<engine::Selectable*> FocusRing::Controls() const {
     std::vector<engine::Selectable*> controls;
     engine::GameObject* r = root.get();
     if (!r) return controls;
-    engine::GameObject* scope = OpenPage(*r);
+    engine::GameObject* scope = FindOpenPage(*r);
     const auto* screen = r->GetComponent<engine::RectTransform>();
     const Box bounds = screen ? CanvasBox(*screen) : Box{glm::vec2(-1e9f), glm::vec2(1e9f)};
     std::vector<std::pair<Box, engine::Selectable*>> found;

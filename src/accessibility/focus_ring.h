@@ -16,6 +16,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 
+/// The open page under `root`, if any: the last active child whose name ends in "Page".
+engine::GameObject* FindOpenPage(engine::GameObject& root);
+
 class FocusRing : public engine::Component {
 public:
     // Scene configuration -------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "scene/input_controller.h"
 
+#include <utility>
+
 #include "accessibility/focus_ring.h"
 #include "audio/audio_controller.h"
 #include "display/output_controller.h"
@@ -84,6 +86,22 @@ void InputController::OnDisable() {
 
 void InputController::Update() {
     const engine::Input& in = engine::Engine::Current().input();
+    // Escape first closes an open page (the page does that on the key going down); only an
+    // Escape pressed with no page open leaves the application.
+    if (in.GetKeyDown(engine::KeyCode::Escape)) {
+        FocusRing* ring = focusRing.get();
+        engine::GameObject* canvas = ring ? ring->root.get() : nullptr;
+        engine::GameObject* page = canvas ? FindOpenPage(*canvas) : nullptr;
+        escapeClosesPage_ = page != nullptr;
+        // The two list pages have no Escape of their own: their close buttons do it.
+        const OutputController* output = outputController.get();
+        if (page && output && page == output->fingeringPage.get()) {
+            if (Button* close = btnHideFingeringPage.get()) close->Press();
+        } else if (page && output && page == output->namingPage.get()) {
+            if (Button* close = btnHideNamingPage.get()) close->Press();
+        }
+    }
+    if (in.GetKeyUp(engine::KeyCode::Escape) && std::exchange(escapeClosesPage_, false)) return;
     if (in.GetKeyUp(engine::KeyCode::Escape)) {
         if (engine::Application::isAndroid())
             engine::Application::MoveTaskToBack();

@@ -73,4 +73,5 @@ protected:
 private:
     void OpenPhraseLink(const char* key, AnalyticsEvents event);
     std::vector<int> subscriptions_;
+    bool escapeClosesPage_ = false;  ///< the Escape held down found a page open
 };

@@ -20,6 +20,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/toggle.h"
 #include "frame/singleton.h"
+#include "display/output_controller.h"
+#include "scene/input_controller.h"
 #include "scene/main_scene_controller.h"
 #include "support/engine_fixture.h"
 #include "support/run_program.h"
@@ -292,6 +294,38 @@ TEST_F(AccessibilityScreen, PrintChartWritesTheCurrentInstrumentsPdfAndSaysWhere
     EXPECT_EQ(page->PrintCurrentChart(), "");
     EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_NE(GameObject::Find("txtPrintChart")->GetComponent<Text>()->text().find("no-such-tool"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Escape closes the page that is open, whichever it is, and leaves the application only when
+// none is.
+TEST_F(AccessibilityScreen, EscapeClosesAnOpenPageBeforeItQuits) {
+    Start();
+    auto escape = [this] {
+        input().KeyDown(KeyCode::Escape);
+        Frames(1);
+        input().KeyUp(KeyCode::Escape);
+        Frames(1);
+    };
+    page->Open();
+    Frames(1);
+    escape();
+    EXPECT_FALSE(page->IsOpen());
+    EXPECT_FALSE(engine().quitRequested());
+
+    main->GetComponent<InputController>()->OnBtnFingeringClick();
+    Frames(1);
+    auto* output = main->GetComponent<OutputController>();
+    ASSERT_TRUE(output->fingeringPage->activeSelf());
+    escape();
+    EXPECT_FALSE(output->fingeringPage->activeSelf());
+    EXPECT_FALSE(engine().quitRequested());
+
+    escape();
+    EXPECT_TRUE(engine().quitRequested());
 }
 
 }  // namespace
