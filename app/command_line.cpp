@@ -49,6 +49,8 @@ std::string UsageText() {
            "                     a failing line stops the program with status 1\n"
            "  --dump-tree        after the last frame, print the scene tree: name, active,\n"
            "                     rectangle in canvas units\n"
+           "  --microphone FILE  headless: the microphone hears this sound file (OGG or WAV) from\n"
+           "                     the moment Listen opens it\n"
            "  --resources DIR    read the packaged resources from DIR\n"
            "  --events           print the usage events stored on this machine and exit\n"
            "  --help             show this text\n";
@@ -122,6 +124,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             ok = value(o.screenshot, "a file name");
         } else if (name == "--script") {
             ok = value(o.script, "a file name");
+        } else if (name == "--microphone") {
+            ok = value(o.microphone, "a sound file");
         } else if (name == "--resources") {
             ok = value(o.resources, "a folder");
         } else {

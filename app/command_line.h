@@ -2,7 +2,8 @@
 // The application's command line: what each option means (UsageText) and its checked reading.
 //
 //   ventage [--3d] [--size WxH] [--language NAME] [--headless] [--frames N]
-//           [--screenshot FILE] [--script FILE] [--dump-tree] [--resources DIR] [--events]
+//           [--screenshot FILE] [--script FILE] [--dump-tree] [--microphone FILE] [--resources DIR]
+//           [--events]
 //
 // Options take their value as the next argument or after "=" (--frames=10).
 
@@ -25,6 +26,7 @@ struct CommandLine {
     std::string script;
     bool dumpTree = false;
     std::string resources;
+    std::string microphone;  ///< headless: a sound file the microphone hears
     bool events = false;  ///< print the stored usage events and exit
 };
 

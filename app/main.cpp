@@ -8,6 +8,8 @@
 
 #include "app/command_line.h"
 #include "app/script_runner.h"
+#include "engine/audio/headless_capture.h"
+#include "engine/audio/sdl_capture.h"
 #include "engine/audio/sdl_mixer_audio.h"
 #include "engine/backend/headless.h"
 #include "engine/backend/headless_renderer.h"
@@ -18,6 +20,7 @@
 #include "engine/platform/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "listen/sound_file.h"
 #include "scenes/scenes.h"
 #include "services/analytics_manager.h"
 #include "services/analytics_store.h"
@@ -129,6 +132,13 @@ int RunHeadless(const app::CommandLine& o, ScriptDriver& driver) {
         engine::Log::Warning("The size " + SizeText(config.screenSize) + " is larger than can be drawn; drawing " + SizeText(fit));
         config.screenSize = fit;
     }
+    engine::HeadlessCapture microphone;
+    if (!o.microphone.empty()) {
+        const SoundFile sound = SoundFile::Read(o.microphone);
+        if (!sound.ok()) return Fail("--microphone: " + sound.error, 2);
+        microphone.FeedClip(*sound.clip);
+    }
+    config.capture = &microphone;
     engine::Engine e(config);
     EventRecording events;
     scenes::RegisterScenes(e, {o.edition3d});
@@ -154,6 +164,8 @@ int RunWindowed(const app::CommandLine& o, ScriptDriver& driver) {
     config.screenSize = platform->drawableSize();
     std::unique_ptr<engine::AudioDevice> audio = engine::MakeSdlMixerAudio();
     config.audio = audio.get();
+    std::unique_ptr<engine::CaptureDevice> microphone = engine::MakeSdlCapture();
+    config.capture = microphone.get();
     engine::Engine e(config);
     EventRecording events;
     scenes::RegisterScenes(e, {o.edition3d});
@@ -179,6 +191,7 @@ int main(int argc, char** argv) {
     if (!o.resources.empty() && !std::filesystem::is_directory(o.resources))
         return Fail("--resources needs a folder; " + o.resources + " is not one (see --help)", 2);
 
+    if (!o.microphone.empty() && !o.headless) return Fail("--microphone is for --headless runs (see --help)", 2);
     if (o.events) return PrintEvents();
     ScriptDriver driver;
     if (!o.script.empty()) {

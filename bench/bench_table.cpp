@@ -113,6 +113,15 @@ void Goals() {
                 Number(Value(b, "pictures_MB"), "MB", 1) + ")",
             Number(all, "MB"), "< 60 MB", Below(all, 60));
     }
+    const std::string verdict = "OnsetToVerdict/iterations:1";
+    const auto onScreen = Value(verdict, "screen_ms_median");
+    Row("Listen: a note's onset to its verdict on screen, median (tracker alone " +
+            Number(Value(verdict, "tracker_ms_median"), "ms", 0) + "; p95 on screen " +
+            Number(Value(verdict, "screen_ms_p95"), "ms", 0) + ")",
+        Number(onScreen, "ms", 0), "<= 80 ms", onScreen ? std::optional<bool>(*onScreen <= 80) : std::nullopt);
+    const auto tracking = Value("TrackerCpu/1", "core_percent");
+    Row("Listen: tracker and judge, CPU per second of audio (a held note)", Number(tracking, "% of a core", 2), "< 2 %",
+        Below(tracking, 2));
     for (const char* measure : {"CatalogueLoad", "MainSceneStart", "KeyboardRegeneration"}) {
         std::string figure;
         for (int times : {1, 10, 100}) {

@@ -16,6 +16,7 @@ const std::vector<FuzzTarget>& FuzzTargets() {
         {"texture_decode", FuzzTextureDecode},
         {"audio_clip_decode", FuzzAudioClipDecode},
         {"command_line", FuzzCommandLine},
+        {"microphone", FuzzMicrophone},
     };
     return targets;
 }

@@ -45,5 +45,7 @@ int FuzzToEnum(const std::uint8_t* data, std::size_t size);
 int FuzzTextureDecode(const std::uint8_t* data, std::size_t size);
 /// AudioClip::Decode (OGG Vorbis, WAV).
 int FuzzAudioClipDecode(const std::uint8_t* data, std::size_t size);
+/// What the microphone hands over (32-bit floats), through Listen's tracker and judge.
+int FuzzMicrophone(const std::uint8_t* data, std::size_t size);
 /// The command line: the arguments are the input cut at NUL bytes.
 int FuzzCommandLine(const std::uint8_t* data, std::size_t size);

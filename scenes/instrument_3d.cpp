@@ -55,9 +55,28 @@ const glm::vec4 kHoleWall = Rgb(0x5A4018);
 const glm::vec4 kSkin = Rgb(0xE8B28C);
 const glm::vec4 kNail = Rgb(0xEEC0B0);
 
+const glm::vec4 kAluminium = Rgb(0xBAC0C8);
+const glm::vec4 kPolymer = Rgb(0x2C2C32);
+const glm::vec4 kPolymerRamp = Rgb(0x8A8A94);
+const glm::vec4 kWood = Rgb(0x68381C);
+const glm::vec4 kSilver = Rgb(0xC8CAD0);
+
+/// A family's materials: the body, a whistle's head and the lit ramp below its blade.
+struct Look {
+    glm::vec4 body, head, ramp;
+    float bodySpecular;
+};
+Look LookOf(std::string_view family) {
+    if (family == "lowWhistle") return {kAluminium, kPolymer, kPolymerRamp, 0.6f};
+    if (family == "woodenFlute") return {kWood, kWood, kWood, 0.25f};
+    return {kBrass, kHeadGreen, kRamp, 0.55f};
+}
+
 constexpr float kTwoPi = glm::two_pi<float>();
-// Half the side of the square of tube around each hole that is cut and filled by a ring.
-constexpr float kHoleSquare = 0.75f;
+// Half the side of the square of tube around each hole that is cut and filled by a ring, in
+// hole radii.
+constexpr float kHoleSquareRadii = 1.36f;
+float HoleSquare(const WG::Measures& m) { return kHoleSquareRadii * m.holeRadius; }
 // Points round a hole (a multiple of 8, so the square's corners are among them).
 constexpr int kHolePoints = 24;
 // The markers float this far above the tube, over the hole's own triangles.
@@ -134,9 +153,12 @@ void Annulus(Mesh& m, float y, float inner, float outer, bool up, glm::vec4 colo
 /// ring points meet the square's sides: tan of -45°, -30°, -15°, 0°, …, 45°.
 const std::array<float, 7> kSquareSteps{-1.0f, -0.57735027f, -0.26794919f, 0.0f, 0.26794919f, 0.57735027f, 1.0f};
 
-/// A point round hole `h` on a surface: `offset` along the tube's surface (x) and along its axis (y).
-SurfacePoint AroundHole(int h, glm::vec2 offset, float radius = WG::tubeRadius) {
-    return OnCylinder(radius, offset.x / WG::tubeRadius, WG::holeY[static_cast<std::size_t>(h)] + offset.y);
+/// A point round hole `h` on the tube, `lift` above it: `offset` along the tube's surface (x)
+/// and along its axis (y). On a cone the angle is measured at the hole's own radius, as the
+/// body's columns round that hole are.
+SurfacePoint AroundHole(const WG::Measures& m, int h, glm::vec2 offset, float lift = 0) {
+    const float y = m.holeY[static_cast<std::size_t>(h)];
+    return OnCylinder(m.RadiusAt(y + offset.y) + lift, offset.x / m.RadiusAt(y), y + offset.y);
 }
 
 glm::vec2 RingPoint(int k, float radius) {
@@ -144,61 +166,68 @@ glm::vec2 RingPoint(int k, float radius) {
     return {radius * std::cos(a), radius * std::sin(a)};
 }
 
-glm::vec2 SquarePoint(int k) {
+glm::vec2 SquarePoint(int k, float half) {
     const glm::vec2 d = RingPoint(k, 1.0f);
-    return d * (kHoleSquare / std::max(std::abs(d.x), std::abs(d.y)));
+    return d * (half / std::max(std::abs(d.x), std::abs(d.y)));
 }
 
-Mesh WhistleBody() {
+Mesh WhistleBody(const WG::Measures& g, const Look& look) {
     Mesh m;
-    const float r = WG::tubeRadius, strip = kHoleSquare / r;
-    // Columns: the front strip through the holes, lined up with the ring points, then the back.
-    std::vector<float> thetas;
-    for (float s : kSquareSteps) thetas.push_back(s * strip);
+    const float square = HoleSquare(g);
+    // Each hole's strip of columns at the hole's own radius (one strip on a cylinder).
+    std::vector<float> strips;
+    for (float y : g.holeY) strips.push_back(square / g.RadiusAt(y));
+    const float widest = *std::max_element(strips.begin(), strips.end());
+    // Columns: the front strips through the holes, lined up with the ring points, then the back.
+    std::set<float> columns;
+    for (float strip : strips)
+        for (float s : kSquareSteps) columns.insert(s * strip);
+    std::vector<float> thetas(columns.begin(), columns.end());
     constexpr int kBackColumns = 12;
     for (int k = 1; k <= kBackColumns; ++k)
-        thetas.push_back(strip + (kTwoPi - 2 * strip) * static_cast<float>(k) / static_cast<float>(kBackColumns));
-    std::set<float> marks{WG::tubeBottom, WG::tubeTop};
-    for (float y : WG::holeY)
-        for (float s : kSquareSteps) marks.insert(y + s * kHoleSquare);
+        thetas.push_back(widest + (kTwoPi - 2 * widest) * static_cast<float>(k) / static_cast<float>(kBackColumns));
+    std::set<float> marks{g.tubeBottom, g.tubeTop};
+    for (float y : g.holeY)
+        for (float s : kSquareSteps) marks.insert(y + s * square);
     const std::vector<float> rows = Rows(marks, 1.0f);
     auto inHoleSquare = [&](float theta, float y) {
-        if (std::abs(theta) >= strip) return false;
-        return std::any_of(WG::holeY.begin(), WG::holeY.end(), [&](float h) { return std::abs(y - h) < kHoleSquare; });
+        for (std::size_t h = 0; h < g.holeY.size(); ++h)
+            if (std::abs(theta) < strips[h] && std::abs(y - g.holeY[h]) < square) return true;
+        return false;
     };
-    Grid(m, thetas, rows, [r](float t, float y) { return OnCylinder(r, t, y); },
-         [&](float t, float y) { return inHoleSquare(t, y) ? glm::vec4(0) : kBrass; });
+    Grid(m, thetas, rows, [&g](float t, float y) { return OnCylinder(g.RadiusAt(y), t, y); },
+         [&](float t, float y) { return inHoleSquare(t, y) ? glm::vec4(0) : look.body; });
     // Each hole's square is a ring from the hole's edge out to the square's sides.
     for (int h = 0; h < WG::holeCount; ++h)
         for (int k = 0; k < kHolePoints; ++k) {
-            const SurfacePoint p[4] = {AroundHole(h, RingPoint(k, WG::holeRadius)), AroundHole(h, RingPoint(k + 1, WG::holeRadius)),
-                                       AroundHole(h, SquarePoint(k + 1)), AroundHole(h, SquarePoint(k))};
+            const SurfacePoint p[4] = {AroundHole(g, h, RingPoint(k, g.holeRadius)), AroundHole(g, h, RingPoint(k + 1, g.holeRadius)),
+                                       AroundHole(g, h, SquarePoint(k + 1, square)), AroundHole(g, h, SquarePoint(k, square))};
             std::uint32_t v[4];
-            for (int i = 0; i < 4; ++i) v[i] = m.AddVertex(p[i].position, p[i].normal, kBrass);
+            for (int i = 0; i < 4; ++i) v[i] = m.AddVertex(p[i].position, p[i].normal, look.body);
             m.AddQuad(v[0], v[1], v[2], v[3]);
         }
     // The foot: the end ring, the bore a little way in, dark, and closed so nothing shows through.
-    Annulus(m, WG::tubeBottom, WG::boreRadius, r, false, kBrass);
+    Annulus(m, g.tubeBottom, g.boreRadius, g.footRadius, false, look.body);
     constexpr float kBoreDepth = 1.2f;
-    Mesh bore = Mesh::Cylinder(WG::boreRadius, kBoreDepth, 24, 1, false);
+    Mesh bore = Mesh::Cylinder(g.boreRadius, kBoreDepth, 24, 1, false);
     bore.FlipFaces();
     bore.SetColor(kBore);
-    m.Append(bore, glm::translate(glm::mat4(1.0f), {0, WG::tubeBottom + kBoreDepth * 0.5f, 0}));
-    Annulus(m, WG::tubeBottom + kBoreDepth, 0.0f, WG::boreRadius, false, kBore);
+    m.Append(bore, glm::translate(glm::mat4(1.0f), {0, g.tubeBottom + kBoreDepth * 0.5f, 0}));
+    Annulus(m, g.tubeBottom + kBoreDepth, 0.0f, g.boreRadius, false, kBore);
     m.OrientFacesToNormals();
     return m;
 }
 
-Mesh WhistleHead() {
+Mesh WhistleHead(const WG::Measures& g, const Look& look) {
     Mesh m;
-    const float bottom = WG::headBottom, shoulder = WG::headShoulder, top = WG::headTop;
+    const float bottom = g.headBottom, shoulder = g.headShoulder, top = g.headTop;
     const float round = top - 0.28f;   // where the top edge starts to round off
     const float flatDepth = 0.62f;     // the mouthpiece is flatter front to back than it is wide
     auto radius = [=](float y) {
-        if (y <= shoulder) return WG::headRadius;
-        if (y <= round) return glm::mix(WG::headRadius, WG::headTipRadius, (y - shoulder) / (round - shoulder));
+        if (y <= shoulder) return g.headRadius;
+        if (y <= round) return glm::mix(g.headRadius, g.headTipRadius, (y - shoulder) / (round - shoulder));
         const float u = std::clamp((y - round) / (top - round), 0.0f, 1.0f);
-        return WG::headTipRadius - 0.14f * (1.0f - std::sqrt(1.0f - u * u));
+        return g.headTipRadius - 0.14f * (1.0f - std::sqrt(1.0f - u * u));
     };
     auto depth = [=](float y) { return y <= shoulder ? 1.0f : glm::mix(1.0f, flatDepth, std::min(1.0f, (y - shoulder) / (top - shoulder))); };
     auto point = [=](float t, float y) {
@@ -215,17 +244,17 @@ Mesh WhistleHead() {
         if (n.y < 0 && y >= top - 1e-3f) n = -n;
         return SurfacePoint{p, n};
     };
-    const float window = WG::windowHalfWidth / WG::headRadius;
+    const float window = g.windowHalfWidth / g.headRadius;
     std::vector<float> thetas{-window, -window * 0.5f, 0.0f, window * 0.5f, window};
     constexpr int kBackColumns = 20;
     for (int k = 1; k <= kBackColumns; ++k)
         thetas.push_back(window + (kTwoPi - 2 * window) * static_cast<float>(k) / static_cast<float>(kBackColumns));
-    std::vector<float> rows = Rows({bottom, WG::rampBottom, WG::bladeY, WG::windowTop, shoulder, round}, 0.8f);
+    std::vector<float> rows = Rows({bottom, g.rampBottom, g.bladeY, g.windowTop, shoulder, round}, 0.8f);
     for (float u : {0.45f, 0.75f, 0.92f, 1.0f}) rows.push_back(round + (top - round) * u);
     Grid(m, thetas, rows, shape, [=](float t, float y) {
-        if (std::abs(t) < window && y > WG::bladeY && y < WG::windowTop) return kWindow;
-        if (std::abs(t) < window && y > WG::rampBottom && y < WG::bladeY) return kRamp;
-        return kHeadGreen;
+        if (std::abs(t) < window && y > g.bladeY && y < g.windowTop) return kWindow;
+        if (std::abs(t) < window && y > g.rampBottom && y < g.bladeY) return look.ramp;
+        return look.head;
     });
     // The top: a flat cap round the windway's slot.
     const glm::vec3 up{0, 1, 0};
@@ -234,13 +263,58 @@ Mesh WhistleHead() {
     for (std::size_t i = 0; i + 1 < thetas.size(); ++i) {
         const glm::vec3 o0 = point(thetas[i], top), o1 = point(thetas[i + 1], top);
         const glm::vec3 s0 = centre + (o0 - centre) * glm::vec3(0.55f, 1, 0.32f), s1 = centre + (o1 - centre) * glm::vec3(0.55f, 1, 0.32f);
-        const std::uint32_t a = m.AddVertex(s0, up, kHeadGreen), b = m.AddVertex(o0, up, kHeadGreen),
-                            c = m.AddVertex(o1, up, kHeadGreen), d = m.AddVertex(s1, up, kHeadGreen);
+        const std::uint32_t a = m.AddVertex(s0, up, look.head), b = m.AddVertex(o0, up, look.head),
+                            c = m.AddVertex(o1, up, look.head), d = m.AddVertex(s1, up, look.head);
         m.AddQuad(a, b, c, d);
         m.AddTriangle(slotCentre, m.AddVertex(s0, up, kWindow), m.AddVertex(s1, up, kWindow));
     }
     // Where the head sits on the tube.
-    Annulus(m, bottom, WG::tubeRadius, WG::headRadius, false, kHeadGreen);
+    Annulus(m, bottom, g.tubeRadius, g.headRadius, false, look.head);
+    m.OrientFacesToNormals();
+    return m;
+}
+
+/// A flute's head joint: a wooden cylinder from the body up to the crown, a silver crown with
+/// its cap, and silver rings where the head meets the body and at the foot. The embouchure hole
+/// is a decal (FluteEmbouchure) so that its oval edge is smooth.
+Mesh FluteHead(const WG::Measures& g, const Look& look) {
+    Mesh m;
+    const float r = g.tubeRadius;
+    Mesh joint = Mesh::Cylinder(r, g.crownBottom - g.jointY, 32, 6, false);
+    joint.SetColor(look.head);
+    m.Append(joint, glm::translate(glm::mat4(1.0f), {0, (g.crownBottom + g.jointY) * 0.5f, 0}));
+    Mesh crown = Mesh::Cylinder(r * 0.96f, g.crownTop - g.crownBottom, 32, 1, true);
+    crown.SetColor(kSilver);
+    m.Append(crown, glm::translate(glm::mat4(1.0f), {0, (g.crownTop + g.crownBottom) * 0.5f, 0}));
+    const float ring = 22 * g.cmPerPixel;  // the rings' height, as the 2D picture draws them
+    auto band = [&](float centre, float radius) {
+        Mesh b = Mesh::Cylinder(radius, ring, 32, 1, true);
+        b.SetColor(kSilver);
+        m.Append(b, glm::translate(glm::mat4(1.0f), {0, centre, 0}));
+    };
+    band(g.jointY - ring * 0.05f, r + 3 * g.cmPerPixel);
+    band(g.tubeBottom + ring * 0.5f + 0.01f, g.footRadius + 3 * g.cmPerPixel);
+    m.OrientFacesToNormals();
+    return m;
+}
+
+/// The embouchure hole: a dark oval on the head joint's front, its far wall lit.
+Mesh FluteEmbouchure(const WG::Measures& g) {
+    Mesh m;
+    const float r = g.tubeRadius, a = g.embouchureHalfWidth, b = g.embouchureHalfHeight;
+    constexpr int kPoints = 32;
+    auto at = [&](float u, float v) {  // u across, v along, in cm from the hole's centre
+        return OnCylinder(r + 0.01f, u / r, g.embouchureY + v);
+    };
+    const SurfacePoint c = at(0, 0);
+    const std::uint32_t centre = m.AddVertex(c.position, c.normal, kHole);
+    for (int k = 0; k <= kPoints; ++k) {
+        const float t = kTwoPi * static_cast<float>(k) / kPoints;
+        const SurfacePoint p = at(a * std::cos(t), b * std::sin(t));
+        // The upper rim (the far wall, lit from above) a little lighter than the lower.
+        m.AddVertex(p.position, p.normal, std::sin(t) < 0 ? kHoleWall : kHole);
+        if (k > 0) m.AddTriangle(centre, centre + static_cast<std::uint32_t>(k), centre + static_cast<std::uint32_t>(k) + 1);
+    }
     m.OrientFacesToNormals();
     return m;
 }
@@ -249,24 +323,26 @@ Mesh WhistleHead() {
 /// radius and, with `ring`, a ring from there to the edge, lifted off the tube by `lift`, in
 /// the space of the hole's object (origin on the tube's front at the hole's centre). A marker's
 /// fan lies exactly over the hole's fan, so the sort puts it on top from every side.
-Mesh HoleDisc(int h, float lift, int points, float inner, bool ring, glm::vec4 centreColor, glm::vec4 rimColor) {
+Mesh HoleDisc(const WG::Measures& g, int h, float lift, int points, float inner, bool ring, glm::vec4 centreColor,
+              glm::vec4 rimColor) {
     Mesh m;
-    const glm::vec3 origin{0, WG::holeY[static_cast<std::size_t>(h)], -WG::tubeRadius};
+    const float y = g.holeY[static_cast<std::size_t>(h)];
+    const glm::vec3 origin{0, y, -g.RadiusAt(y)};
     auto vertex = [&](glm::vec2 offset, glm::vec4 color) {
-        const SurfacePoint p = AroundHole(h, offset, WG::tubeRadius + lift);
+        const SurfacePoint p = AroundHole(g, h, offset, lift);
         return m.AddVertex(p.position - origin, p.normal, color);
     };
     const std::uint32_t centre = vertex({0, 0}, centreColor);
     const glm::vec4 innerColor = glm::mix(centreColor, rimColor, inner);
     for (int k = 0; k <= points; ++k) {
-        vertex(RingPoint(k, inner * WG::holeRadius), innerColor);
+        vertex(RingPoint(k, inner * g.holeRadius), innerColor);
         if (k > 0) m.AddTriangle(centre, centre + static_cast<std::uint32_t>(k), centre + static_cast<std::uint32_t>(k) + 1);
     }
     if (ring)
         for (int k = 0; k < points; ++k) {
-            const std::uint32_t a = vertex(RingPoint(k, inner * WG::holeRadius), innerColor),
-                                b = vertex(RingPoint(k + 1, inner * WG::holeRadius), innerColor),
-                                c = vertex(RingPoint(k + 1, WG::holeRadius), rimColor), d = vertex(RingPoint(k, WG::holeRadius), rimColor);
+            const std::uint32_t a = vertex(RingPoint(k, inner * g.holeRadius), innerColor),
+                                b = vertex(RingPoint(k + 1, inner * g.holeRadius), innerColor),
+                                c = vertex(RingPoint(k + 1, g.holeRadius), rimColor), d = vertex(RingPoint(k, g.holeRadius), rimColor);
             m.AddQuad(a, b, c, d);
         }
     m.OrientFacesToNormals();
@@ -284,14 +360,17 @@ MeshRenderer& AddMesh(GameObject& go, Mesh mesh, glm::vec4 color = glm::vec4(1.0
 
 /// A hole: child 0 the hole itself, child 1 the closed marker with its half (0) and full (1)
 /// pictures, as the display expects of every hole marker.
-GameObject& BuildHole(GameObject& parent, int h) {
+GameObject& BuildHole(GameObject& parent, const WG::Measures& g, int h) {
     auto& hole = GameObject::Create("Hole" + std::to_string(h), parent);
-    hole.transform().SetLocalPosition({0, WG::holeY[static_cast<std::size_t>(h)], -WG::tubeRadius});
-    AddMesh(GameObject::Create("Open", hole), HoleDisc(h, 0.0f, kHolePoints, kMarkerSize, true, kHole, kHoleWall)).sortBias = kDecalBias;
+    const float y = g.holeY[static_cast<std::size_t>(h)];
+    hole.transform().SetLocalPosition({0, y, -g.RadiusAt(y)});
+    AddMesh(GameObject::Create("Open", hole), HoleDisc(g, h, 0.0f, kHolePoints, kMarkerSize, true, kHole, kHoleWall)).sortBias = kDecalBias;
     auto& closed = GameObject::Create("Closed", hole);
-    AddMesh(GameObject::Create("Half", closed), HoleDisc(h, kMarkerLift, kHolePoints / 2, kMarkerSize, false, ui::kMarker, ui::kMarker), {1, 1, 1, 1}, 0.3f)
+    AddMesh(GameObject::Create("Half", closed), HoleDisc(g, h, kMarkerLift, kHolePoints / 2, kMarkerSize, false, ui::kMarker, ui::kMarker),
+            {1, 1, 1, 1}, 0.3f)
         .sortBias = kDecalBias;
-    AddMesh(GameObject::Create("Full", closed), HoleDisc(h, kMarkerLift, kHolePoints, kMarkerSize, false, ui::kMarker, ui::kMarker), {1, 1, 1, 1}, 0.3f)
+    AddMesh(GameObject::Create("Full", closed), HoleDisc(g, h, kMarkerLift, kHolePoints, kMarkerSize, false, ui::kMarker, ui::kMarker),
+            {1, 1, 1, 1}, 0.3f)
         .sortBias = kDecalBias;
     closed.SetActive(false);
     return hole;
@@ -417,7 +496,8 @@ Animator::State PoseState(const std::string& name, const std::string& holes, con
     return state;
 }
 
-void BuildHands(GameObject& root, Manager3dMode& mode) {
+/// The hands on one family's instrument, with an animator state per fingering of the catalogue.
+Manager3dMode::Instrument BuildHands(GameObject& root, const WG::Measures& g, const std::vector<std::string>& fingerings) {
     auto& hands = GameObject::Create("Hands", root);
     auto& skin = GameObject::Create("HandsMesh", hands).AddComponent<SkinnedMeshRenderer>();
     skin.color = kSkin;  // the nails' vertices carry their colour relative to it
@@ -425,17 +505,17 @@ void BuildHands(GameObject& root, Manager3dMode& mode) {
     skin.shininess = 10;
     GameObject* hand[2] = {&GameObject::Create("HandL", hands), &GameObject::Create("HandR", hands)};
     for (int h = 0; h < 2; ++h) {
-        const HandPoses::Palm& palm = HandPoses::Palms()[static_cast<std::size_t>(h)];
+        const HandPoses::Palm& palm = HandPoses::Palms(g)[static_cast<std::size_t>(h)];
         auto& bone = GameObject::Create(h == 0 ? "PalmL" : "PalmR", *hand[h]);
         bone.transform().SetLocalPosition(palm.centre);
         bone.transform().SetLocalRotation(palm.rotation);
         skin.AppendRigidPart(skin.AddBone(bone), PalmPiece(palm.size));
     }
     std::vector<FingerBones> fingers;
-    for (const HandPoses::Finger& f : HandPoses::Fingers())
+    for (const HandPoses::Finger& f : HandPoses::Fingers(g))
         fingers.push_back(BuildFinger(*hand[f.side > 0 ? 0 : 1], skin, f, HandPoses::FingerPose(f, HandPoses::Cover::Open),
                                       {0, 0, f.side}));
-    for (const HandPoses::Finger& t : HandPoses::Thumbs())
+    for (const HandPoses::Finger& t : HandPoses::Thumbs(g))
         BuildFinger(*hand[t.side > 0 ? 0 : 1], skin, t, HandPoses::ThumbPose(t), {0, 0, -t.side});
 
     auto& animator = hands.AddComponent<Animator>();
@@ -443,19 +523,46 @@ void BuildHands(GameObject& root, Manager3dMode& mode) {
     animator.AddBool("Action");
     animator.AddBool("Hold");
     animator.AddState(PoseState("None", "", fingers));
-    for (const std::string& holes : CatalogueFingerings()) animator.AddState(PoseState(holes, holes, fingers));
-    mode._animator = &animator;
-    mode.handsMesh = &skin;
+    for (const std::string& holes : fingerings) animator.AddState(PoseState(holes, holes, fingers));
+    Manager3dMode::Instrument out;
+    out.animator = &animator;
+    out.handsMesh = &skin;
+    return out;
+}
+
+/// One family's instrument and hands under `root`, built at the family's own size and scaled
+/// to the tin whistle's (see WhistleGeometry::Measures::Scale).
+Manager3dMode::Instrument BuildFamily(GameObject& root, const WG::Measures& g, const std::vector<std::string>& fingerings) {
+    auto& family = GameObject::Create(std::string(g.family), root);
+    family.transform().SetLocalScale(glm::vec3(g.Scale()));
+    const Look look = LookOf(g.family);
+    auto& whistle = GameObject::Create("Whistle", family);
+    AddMesh(GameObject::Create("Body", whistle), WhistleBody(g, look), {1, 1, 1, 1}, look.bodySpecular, 22);
+    if (g.fipple) {
+        AddMesh(GameObject::Create("Head", whistle), WhistleHead(g, look), {1, 1, 1, 1}, 0.35f, 30);
+    } else {
+        AddMesh(GameObject::Create("Head", whistle), FluteHead(g, look), {1, 1, 1, 1}, 0.3f, 24);
+        // Drawn after the head it lies on: no finger ever covers it.
+        AddMesh(GameObject::Create("Embouchure", whistle), FluteEmbouchure(g)).sortBias = -kDecalBias;
+    }
+    auto& holes = GameObject::Create("Holes", whistle);
+    Manager3dMode::Instrument out = BuildHands(family, g, fingerings);
+    out.family = std::string(g.family);
+    out.root = &family;
+    for (int h = 0; h < WG::holeCount; ++h) out.holes.emplace_back(&BuildHole(holes, g, h));
+    return out;
 }
 
 void BuildInstrument(GameObject& root) {
     auto& mode = root.AddComponent<Manager3dMode>();
-    auto& whistle = GameObject::Create("Whistle", root);
-    AddMesh(GameObject::Create("Body", whistle), WhistleBody(), {1, 1, 1, 1}, 0.55f, 22);
-    AddMesh(GameObject::Create("Head", whistle), WhistleHead(), {1, 1, 1, 1}, 0.35f, 30);
-    auto& holes = GameObject::Create("Holes", whistle);
-    for (int h = 0; h < WG::holeCount; ++h) mode.holes.emplace_back(&BuildHole(holes, h));
-    BuildHands(root, mode);
+    const std::vector<std::string> fingerings = CatalogueFingerings();
+    for (const WG::Measures* g : WG::kFamilies) mode.instruments.push_back(BuildFamily(root, *g, fingerings));
+    // The tin whistle until the display names the current flute's family.
+    for (std::size_t i = 1; i < mode.instruments.size(); ++i) mode.instruments[i].root->SetActive(false);
+    const Manager3dMode::Instrument& first = mode.instruments.front();
+    mode.holes = first.holes;
+    mode._animator = first.animator;
+    mode.handsMesh = first.handsMesh;
 }
 
 // The panorama button ----------------------------------------------------------------------------
@@ -502,6 +609,13 @@ const Station kStations[] = {
 };
 
 }  // namespace
+
+const WG::Measures& MeasuresOfHole(const GameObject& hole) {
+    for (const GameObject* g = &hole; g; g = g->parent())
+        for (const WG::Measures* m : WG::kFamilies)
+            if (g->name() == m->family) return *m;
+    return WG::kTinWhistle;
+}
 
 void RegisterTemplates3D(Engine& engine) {
     engine.resources().RegisterTemplate({"3DInstrument", BuildInstrument});

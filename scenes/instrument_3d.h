@@ -7,14 +7,19 @@
 //                         3D-mode button and the station label; call it while the main scene
 //                         is built, after the OutputController exists
 //
-// "3DInstrument": a tin whistle (body with six holes, head with window and blade) and two
-// skinned hands on a bone hierarchy, with the Manager3dMode that drives them. Its hole objects
+// "3DInstrument": one instrument per family (WhistleGeometry::kFamilies: the tin whistle and the
+// low whistle with a body of six holes and a head with window and blade; the wooden flute with
+// a conical body and a head joint with its embouchure hole), each with two skinned hands on a
+// bone hierarchy posed for it, and the Manager3dMode that drives them and shows one family at a
+// time (the tin whistle until the display names the flute's family). Its hole objects
 // have the marker layout of the 2D display (child 1 the closed marker, whose child 0 is the
 // half and child 1 the full picture). The hands' animator has a state per distinct holes string
 // of the catalogue, named as the string, and "None".
 // "ButtonPanorama": a transparent button over the whole canvas (it is put behind the rest, so it
 // takes the taps that land on the 3D view) with a chip showing the station
 // ("TextPositionCamera3DAlt").
+
+#include "mode3d/whistle_geometry.h"
 
 namespace engine {
 class Engine;
@@ -35,6 +40,10 @@ struct Edition3dParts {
     engine::GameObject* background = nullptr;    ///< a background that would hide the 3D view: "BackgroundLeft"
     ObjectsAligner* aligner = nullptr;           ///< gets the station label to place on notched screens
 };
+
+/// The measures of the family whose 3D instrument holds `hole` (a hole object of the template, or
+/// anything under a family's object, which is named after its family); the tin whistle's else.
+const WhistleGeometry::Measures& MeasuresOfHole(const engine::GameObject& hole);
 
 /// Adds the 3D edition to the main scene being built.
 void Build3dEdition(engine::GameObject& canvas, OutputController& output, const Edition3dParts& parts = {});

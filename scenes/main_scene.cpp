@@ -10,9 +10,6 @@
 //   banner         the bottom strip
 //   pages          the instruments and names lists, over everything
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "display/objects_aligner.h"
 #include "display/output_controller.h"
 #include "frame/constants.h"
@@ -31,6 +28,7 @@
 #include "scenes/accessibility_ui.h"
 #include "scenes/course_list_ui.h"
 #include "scenes/instrument_3d.h"
+#include "scenes/listen_ui.h"
 #include "scenes/ornaments_ui.h"
 #include "scenes/scene_builders.h"
 #include "scenes/piano_keys.h"
@@ -94,22 +92,6 @@ GameObject& HoleMarker(GameObject& flute, int index, glm::vec2 position, float s
     ui::Image(closed, "Full", kCentre, {size, size}, {0, 0}, ui::kWhite, ui::Sprite("HoleClosed")).raycastTarget = false;
     closed.SetActive(false);
     return hole;
-}
-
-/// Hole centres from the instrument picture's layout file, as fractions of its height.
-std::vector<float> HoleFractions() {
-    std::vector<float> ys;
-    if (auto text = Engine::Current().resources().LoadText("UI/instrument_layout")) {
-        try {
-            auto doc = nlohmann::json::parse(*text);
-            for (auto& h : doc.at("holes")) ys.push_back(h.at("yFraction").get<float>());
-        } catch (const std::exception& ex) {
-            Log::Error(std::string("UI/instrument_layout.json is malformed: ") + ex.what());
-            ys.clear();
-        }
-    }
-    if (ys.size() != 6) ys = {0.38f, 0.472f, 0.565f, 0.694f, 0.787f, 0.88f};
-    return ys;
 }
 
 /// A row of a selection list: a toggle, child 0 the highlight shown while on, child 1 the label.
@@ -228,11 +210,9 @@ void BuildMain(const SceneOptions& options) {
     auto& btnFlute = fluteImg.gameObject().AddComponent<engine::Button>();
     btnFlute.targetGraphic = &fluteImg;
     btnFlute.pressedColor = {0.9f, 0.9f, 0.9f, 1};
+    // The display moves the markers onto the holes of the current family's picture.
     std::vector<GameObject*> holes;
-    const auto fractions = HoleFractions();
-    for (int i = 0; i < 6; ++i)
-        holes.push_back(&HoleMarker(fluteImg.gameObject(), i, {0, (0.5f - fractions[static_cast<std::size_t>(i)]) * pictureSize.y},
-                                    pictureSize.x * 0.2f));
+    for (int i = 0; i < 6; ++i) holes.push_back(&HoleMarker(fluteImg.gameObject(), i, {0, 0}, pictureSize.x * 0.2f));
     auto& photo = ui::Image(c, "Photo", {1, 0.5f}, pictureSize, {-305, Constants::PHOTO_POS_Y}, ui::kWhite);
     photo.GetComponent<RectTransform>()->SetPivot({0.5f, 0.5f});
     photo.preserveAspect = true;
@@ -385,6 +365,8 @@ void BuildMain(const SceneOptions& options) {
     output.rectBtnImgPhoto = photo.GetComponent<RectTransform>();
     output.rectFlute = fluteImg.GetComponent<RectTransform>();
     output.rectCurrentNote = nameButton.GetComponent<RectTransform>();
+    output.imgFlute = &fluteImg;
+    output.instrumentPictures = LoadInstrumentPictures(ui::Sprite);
 
     aligner.topBar2D = c.FindChild("TopBar 2D")->GetComponent<RectTransform>();
     aligner.topBar3D = c.FindChild("TopBar 3D")->GetComponent<RectTransform>();
@@ -395,6 +377,7 @@ void BuildMain(const SceneOptions& options) {
     aligner.piano = &pianoRect;
     aligner.tavrelundaLogo = logo.GetComponent<RectTransform>();
     BuildCourseList(c, title);
+    BuildListenUi(c);
     RateBox::Build(canvasGo);
     aligner.txtVariant = variantLabel.GetComponent<RectTransform>();
     aligner.btnNotesType = title.GetComponent<RectTransform>();

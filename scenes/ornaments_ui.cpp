@@ -6,11 +6,11 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/toggle.h"
-#include "mode3d/whistle_geometry.h"
 #include "ornaments/ornament_player.h"
 #include "ornaments/ornaments_page.h"
 #include "display/output_controller.h"
 #include "scene/main_scene_controller.h"
+#include "scenes/instrument_3d.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes {
@@ -46,19 +46,19 @@ std::shared_ptr<engine::Sprite> RingSprite() {
     return sprite;
 }
 
-/// A ring laid on the tube around a 3D hole, in the hole object's space (its origin on the
-/// tube's front at the hole's centre, the tube's axis along y).
-std::shared_ptr<Mesh> TubeRing() {
-    namespace WG = WhistleGeometry;
+/// A ring laid on the tube around a 3D hole of radius `holeRadius`, in the hole object's space
+/// (its origin on the front of a tube of radius `tube` at the hole's centre, the tube's axis
+/// along y).
+std::shared_ptr<Mesh> TubeRing(float tube, float holeRadius) {
     auto mesh = std::make_shared<Mesh>();
     constexpr int kPoints = 32;
     constexpr float kLift = 0.04f;
-    const float r = WG::tubeRadius + kLift, inner = WG::holeRadius * 1.08f, outer = WG::holeRadius * 1.5f;
+    const float r = tube + kLift, inner = holeRadius * 1.08f, outer = holeRadius * 1.5f;
     auto vertex = [&](float radius, int k) {
         const float a = 6.2831853f * static_cast<float>(k) / kPoints;
-        const float phi = radius * std::cos(a) / WG::tubeRadius;  // round the tube
+        const float phi = radius * std::cos(a) / tube;  // round the tube
         const glm::vec3 normal{std::sin(phi), 0, -std::cos(phi)};
-        const glm::vec3 p{r * std::sin(phi), radius * std::sin(a), WG::tubeRadius - r * std::cos(phi)};
+        const glm::vec3 p{r * std::sin(phi), radius * std::sin(a), tube - r * std::cos(phi)};
         return mesh->AddVertex(p, normal, kMoving);
     };
     for (int k = 0; k < kPoints; ++k) mesh->AddQuad(vertex(inner, k), vertex(inner, k + 1), vertex(outer, k + 1), vertex(outer, k));
@@ -77,8 +77,9 @@ void AddMovingMarker(GameObject& hole) {
     } else {
         mark = &GameObject::Create(OrnamentPlayer::kMovingMarkerName, hole);
         auto& renderer = mark->AddComponent<MeshRenderer>();
-        static const std::shared_ptr<Mesh> ring = TubeRing();
-        renderer.mesh = ring;
+        // Each family's holes have their own size, on a tube whose radius the hole's place gives
+        // (a flute's body narrows towards its foot).
+        renderer.mesh = TubeRing(-hole.transform().localPosition().z, scenes::MeasuresOfHole(hole).holeRadius);
         renderer.sortBias = -0.3f;  // in front of the tube it lies on (the fingers are farther off)
     }
     mark->SetActive(false);

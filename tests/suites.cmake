@@ -39,6 +39,9 @@ target_link_libraries(reliability_tests PRIVATE PkgConfig::SQLITE)  # holds the 
 target_compile_definitions(reliability_tests PRIVATE VENTAGE_APP="$<TARGET_FILE:ventage>"
                            VENTAGE_RESOURCES_DIR="${VENTAGE_RESOURCES_DIR}")
 add_dependencies(reliability_tests ventage)
+ventage_test(listen listen)
+target_compile_definitions(listen_tests PRIVATE VENTAGE_LISTEN_TOOL="$<TARGET_FILE:ventage-listen>")
+add_dependencies(listen_tests ventage-listen)
 ventage_test(ornaments ornaments)
 add_test(NAME phrase_files_and_pages COMMAND sh -c "python3 tools/phrases/check_phrases.py && python3 tools/pages/make_pages.py --check && python3 tools/ads/draw_banners.py --check" WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 ventage_test(accessibility accessibility)

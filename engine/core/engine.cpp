@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/audio/headless_audio.h"
+#include "engine/audio/headless_capture.h"
 #include "engine/platform/log.h"
 #include "engine/platform/resources_dir.h"
 
@@ -36,6 +37,12 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     } else {
         ownAudio_ = MakeHeadlessAudio();
         audio_ = ownAudio_.get();
+    }
+    if (config_.capture) {
+        capture_ = config_.capture;
+    } else {
+        ownCapture_ = std::make_unique<HeadlessCapture>();
+        capture_ = ownCapture_.get();
     }
     screenSize_ = config_.screenSize;
     resources_.SetRoot(ResolveResourcesDir(config_.resourcesDir));
@@ -103,6 +110,7 @@ void Engine::Step(float frameSeconds) {
     // 5. Routines.
     routines_.Resume(time_.deltaTime);
     audio_->Advance(frameSeconds);
+    capture_->Advance(frameSeconds);
 
     // 6. End of frame.
     ProcessDestroyQueue();

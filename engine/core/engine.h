@@ -10,7 +10,8 @@
 //   3. Start: each live component that has not started yet, in creation order.
 //   4. Update: each live, started component, in creation order.
 //   5. Routines: each routine whose wait is over resumes, in start order; then audio: sources
-//      push their mute and volume, and the device advances by the unscaled frame time.
+//      push their mute and volume, the device and the microphone advance by the unscaled
+//      frame time.
 //   6. End of frame: objects and components destroyed during the frame go (OnDisable,
 //      OnDestroy); a scene load asked for, or a background load allowed to activate,
 //      replaces the loaded scenes (survivors kept).
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/capture_device.h"
 #include "engine/core/component.h"
 #include "engine/core/frame_time.h"
 #include "engine/core/game_object.h"
@@ -61,6 +63,7 @@ struct EngineConfig {
     std::string language;      ///< language asked for on the command line; empty = automatic
     PlatformBackend* platform = nullptr;  ///< not owned; nullptr = a quiet built-in one
     AudioDevice* audio = nullptr;         ///< not owned; nullptr = a headless device
+    CaptureDevice* capture = nullptr;     ///< not owned; nullptr = a headless microphone
     glm::ivec2 screenSize{1080, 1920};    ///< pixels; the backend keeps it current
 };
 
@@ -93,6 +96,8 @@ public:
     Localization& localization() { return localization_; }
     PlatformBackend& platform() { return *platform_; }
     AudioDevice& audio() { return *audio_; }
+    /// The microphone (closed until someone opens it).
+    CaptureDevice& capture() { return *capture_; }
     glm::ivec2 screenSize() const { return screenSize_; }
     void SetScreenSize(glm::ivec2 pixels);
 
@@ -192,6 +197,8 @@ private:
     PlatformBackend* platform_ = nullptr;
     std::unique_ptr<AudioDevice> ownAudio_;
     AudioDevice* audio_ = nullptr;
+    std::unique_ptr<CaptureDevice> ownCapture_;
+    CaptureDevice* capture_ = nullptr;
     glm::ivec2 screenSize_{1080, 1920};
 
     std::map<std::string, SceneBuilder> builders_;

@@ -162,6 +162,12 @@ std::vector<CatalogueProblem> CheckCatalogue(const std::vector<Flute>& flutes,
             problems.Flutes(ElementPath(f) + "/keyNote",
                             "keyNote " + Quoted(flute.keyNote) + " of flute " + Quoted(flute.name) + " is not a pitch name");
         AddRunProblems(problems, flute, f);
+        if (!flute.family.empty() && flute.Family() != flute.family) {
+            std::string known;
+            for (std::string_view family : FLUTE_FAMILIES) known += (known.empty() ? "" : ", ") + std::string(family);
+            problems.Flutes(ElementPath(f) + "/family", "flute " + Quoted(flute.name) + ": family " + Quoted(flute.family) +
+                                                            " is not one of " + known);
+        }
         DuplicateNames namesInFlute;
         for (std::size_t n = 0; n < flute.notes.size(); ++n) {
             const Note& note = flute.notes[n];
@@ -180,8 +186,10 @@ std::vector<CatalogueProblem> CheckCatalogue(const std::vector<Flute>& flutes,
                 if (auto fault = HolesStringFault(variant.holesIndexes); !fault.empty())
                     problems.Flutes(VariantPath(f, n, v) + "/holesIndexes",
                                     "holes string " + Quoted(variant.holesIndexes) + ": " + fault);
-                if (assets.photos && !assets.photos->contains(variant.photoName))
-                    problems.Flutes(VariantPath(f, n, v) + "/photoName", "no photo " + Quoted(variant.photoName));
+                // The display shows the flute's own family's picture of the fingering.
+                if (const std::string photo = FamilyPhotoName(flute.Family(), variant.photoName);
+                    assets.photos && !assets.photos->contains(photo))
+                    problems.Flutes(VariantPath(f, n, v) + "/photoName", "no photo " + Quoted(photo));
             }
             for (std::size_t o = 0; o < note.ornaments.size(); ++o) {
                 const NoteOrnament& ornament = note.ornaments[o];

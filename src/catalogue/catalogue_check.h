@@ -39,9 +39,10 @@ std::vector<CatalogueProblem> CheckStartupInvariants(
 /// The start-up invariants, then: a key note on every flute that is a pitch name, notes that
 /// rise one semitone at a time (an unbroken chromatic run), decimal midiNumber, a clip name on
 /// every note, holes-string grammar and hole numbers, unique flute / note / convention names, a
-/// name for every note in every convention, the ornaments' kinds and steps, and the clips
-/// (compared ignoring letter case, as the sound store does) and
-/// photos named, when those sets are given.
+/// name for every note in every convention, a known family (when the member is there), the
+/// ornaments' kinds and steps, and the clips (compared ignoring letter case, as the sound store
+/// does) and photos named (the flute's family's own picture of each fingering, FamilyPhotoName),
+/// when those sets are given.
 std::vector<CatalogueProblem> CheckCatalogue(const std::vector<Flute>& flutes,
                                              const std::vector<NamingConventionProperty>& conventions,
                                              const CatalogueAssets& assets = {},

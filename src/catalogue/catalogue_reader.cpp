@@ -129,6 +129,7 @@ bool ReadFlute(Reader& r, const json& o, const std::string& path, Flute& flute) 
         !r.List(o, "notesList", path, flute.notes, note))
         return false;
     r.Optional(o, "keyNote", path, "flute \"" + flute.name + "\"", flute.keyNote);
+    r.Optional(o, "family", path, "flute \"" + flute.name + "\"", flute.family);
     return true;
 }
 
@@ -231,6 +232,8 @@ ordered_json WriteFlute(const Flute& flute) {
     // The key note beside the names, where a reader of the document looks for it.
     if (!flute.keyNote.empty()) o["keyNote"] = flute.keyNote;
     o["notesList"] = ListOrNull(flute.notes, WriteNote);
+    // Optional: left out when empty, so older documents are written back as they were.
+    if (!flute.family.empty()) o["family"] = flute.family;
     return o;
 }
 

@@ -84,7 +84,45 @@ void OutputController::SetCurrentNote(const Note& note, const NoteLabel& name, i
     for (auto& staff : staffNotes)
         if (engine::GameObject* s = staff.get(); s && s->activeSelf())
             if (engine::GameObject* mark = s->FindChild(OCTAVE_ABOVE_MARK)) mark->SetActive(octaveAbove);
-    UpdatePhoto(GetPhotoByName(v.photoName));
+    // The family's own picture of the fingering; the tin whistle's when the family has none.
+    std::shared_ptr<engine::Sprite> photo = GetPhotoByName(FamilyPhotoName(currentFamily_, v.photoName));
+    if (!photo && !v.photoName.empty() && currentFamily_ != DEFAULT_FLUTE_FAMILY) {
+        engine::Log::Warning("There is no " + currentFamily_ + " picture of " + showingNote_ + " (" + v.photoName +
+                             "); the tin whistle's is shown");
+        photo = GetPhotoByName(v.photoName);
+    }
+    UpdatePhoto(std::move(photo));
+}
+
+void OutputController::ShowInstrument(const Flute& flute) {
+    currentFamily_ = std::string(flute.Family());
+    if (!flute.family.empty() && flute.family != currentFamily_)
+        engine::Log::Warning("Flute " + flute.name + ": family '" + flute.family + "' is unknown; it is shown as a " +
+                             currentFamily_);
+    const InstrumentPicture* picture = PictureOf(instrumentPictures, currentFamily_);
+    if (picture && picture->family != currentFamily_)
+        engine::Log::Warning("There is no instrument picture of the " + currentFamily_ + "; the " + picture->family +
+                             "'s is shown");
+    engine::Image* image = imgFlute.get();
+    if (picture && image && image->rectTransform()) {
+        image->SetSprite(picture->sprite);
+        // The 2D markers are children of the picture: anchored on this picture's holes (so they
+        // stay there however a screen shape sizes the picture), at its marker size. The 3D
+        // edition's holes are left to the 3D mode.
+        const float width = image->rectTransform()->size().x;
+        for (std::size_t i = 0; i < holes.size() && i < picture->holes.size(); ++i) {
+            engine::GameObject* hole = holes[i].get();
+            auto* rt = hole ? hole->GetComponent<engine::RectTransform>() : nullptr;
+            if (!rt || hole->parent() != &image->gameObject()) continue;
+            const glm::vec2 at{picture->holes[i].x, 1.0f - picture->holes[i].y};  // anchors count y from the bottom
+            rt->SetAnchors(at, at);
+            rt->SetAnchoredPosition({0, 0});
+            const float built = rt->sizeDelta().x;
+            const float scale = built > 0 ? picture->markerFraction * width / built : 1.0f;
+            hole->transform().SetLocalScale({scale, scale, 1.0f});
+        }
+    }
+    if (Manager3dMode* mode = Manager3dMode::Instance()) mode->ShowFamily(currentFamily_);
 }
 
 std::string OutputController::VariantLabel(const Note& note, int variant) {

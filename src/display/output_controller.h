@@ -13,14 +13,20 @@
 // a second line, the variant's reason in the current language when it has one. Staff note: its
 // child OCTAVE_ABOVE_MARK (the 8 over the clef) is shown for notes written an octave below
 // their sound. Name: the text, with the octave dots of a movable naming drawn (note_label_view.h).
+//
+// Instrument families: ShowInstrument(flute) shows the flute's family's instrument picture with
+// the 2D hole markers moved onto its holes, picks that family's fingering photographs (see
+// FamilyPhotoName) and, in the 3D edition, has the 3D mode show that family's instrument.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "accessibility/fingering_description.h"
+#include "catalogue/flute.h"
 #include "catalogue/note.h"
 #include "catalogue/note_naming.h"
+#include "display/instrument_pictures.h"
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -60,6 +66,9 @@ public:
     /// The child of a staff note that marks its clef as sounding an octave above.
     static constexpr const char* OCTAVE_ABOVE_MARK = "Octave8";
 
+    engine::Ref<engine::Image> imgFlute;              ///< the 2D instrument picture (parent of the 2D hole markers)
+    std::vector<InstrumentPicture> instrumentPictures;  ///< every family's picture and holes
+
     // Showing a note ------------------------------------------------------------------------
     void SetCurrentNote(const Note& note, const std::string& namingByConvention, int variant = 0);
     void SetCurrentNote(const Note& note, const NoteLabel& name, int variant = 0);
@@ -81,6 +90,11 @@ public:
     void UpdatePhoto(std::shared_ptr<engine::Sprite> photo);
     void SetPlayButtonState(bool isPlaying);
     void UpdateFluteName(const std::string& text);
+    /// Shows the pictures of `flute`'s family: instrument picture, marker places, photographs,
+    /// 3D instrument. Call it on every flute switch, before the flute's note is shown.
+    void ShowInstrument(const Flute& flute);
+    /// The family whose pictures are shown.
+    const std::string& CurrentFamily() const { return currentFamily_; }
 
     // Pages ---------------------------------------------------------------------------------
     void SetFingeringPageActiveState(bool isActive);
@@ -111,4 +125,5 @@ private:
     /// The marker objects of one hole; false (and a warning) when the hole is not usable.
     bool HoleMarkers(int index, engine::GameObject*& closed, engine::GameObject*& half, engine::GameObject*& full);
     std::string showingNote_;  ///< for warnings: the note and variant being drawn
+    std::string currentFamily_{DEFAULT_FLUTE_FAMILY};
 };

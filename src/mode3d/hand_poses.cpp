@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "mode3d/whistle_geometry.h"
 
@@ -73,7 +74,7 @@ Pose OnTube(const Finger& f, float padY, float surfaceZ) {
     return Reach(f, pad - tip * (kPadFraction * f.length[2]), tip);
 }
 
-float FrontPadZ(const Finger& f) { return -(WhistleGeometry::tubeRadius + f.radius[2] + HandPoses::kPadGap); }
+float FrontPadZ(const Finger& f) { return -(f.surface + f.radius[2] + HandPoses::kPadGap); }
 
 Pose Lifted(const Finger& f, float liftDegrees, float bendScale) {
     const Pose closed = OnTube(f, f.y, FrontPadZ(f));
@@ -94,8 +95,9 @@ Pose Lifted(const Finger& f, float liftDegrees, float bendScale) {
     return Build(f, AxisDistance(lastJoint(up)) >= AxisDistance(lastJoint(down)) ? up : down, hinge);
 }
 
-Finger MakeFinger(std::string name, int hole, float side, float y, std::array<float, 3> length, std::array<float, 3> radius) {
-    Finger f{std::move(name), hole, side, y, length, radius, {}};
+Finger MakeFinger(std::string name, int hole, float side, float y, std::array<float, 3> length, std::array<float, 3> radius,
+                  float surface) {
+    Finger f{std::move(name), hole, side, y, length, radius, {}, surface};
     // The knuckle, back from the pad along the bones of the closed pose (left hand; mirrored).
     const glm::vec3 last{kPadFraction * length[2], y, FrontPadZ(f)};
     const glm::vec3 k = last - Planar(180 + kLastBend) * length[1] - Planar(180 + kLastBend + kMiddleBend) * length[0];
@@ -105,51 +107,67 @@ Finger MakeFinger(std::string name, int hole, float side, float y, std::array<fl
 
 }  // namespace
 
-const std::vector<HandPoses::Finger>& HandPoses::Fingers() {
-    static const std::vector<Finger> fingers = [] {
-        const auto& y = WhistleGeometry::holeY;
+namespace {
+/// One entry per family, made on first use (the frame thread is the only caller).
+template <class T, class Make>
+const T& PerFamily(const WhistleGeometry::Measures& m, Make make) {
+    static std::map<std::string_view, T> made;
+    auto it = made.find(m.family);
+    if (it == made.end()) it = made.emplace(m.family, make(m)).first;
+    return it->second;
+}
+}  // namespace
+
+const std::vector<HandPoses::Finger>& HandPoses::Fingers(const WhistleGeometry::Measures& m) {
+    return PerFamily<std::vector<Finger>>(m, [](const WhistleGeometry::Measures& g) {
+        const auto& y = g.holeY;
         const std::array<float, 3> index{3.8f, 2.3f, 1.9f}, middle{4.1f, 2.6f, 2.0f}, ring{3.9f, 2.4f, 1.9f},
             little{3.1f, 1.8f, 1.6f};
         const std::array<float, 3> indexR{0.72f, 0.69f, 0.66f}, middleR{0.74f, 0.71f, 0.68f}, ringR{0.70f, 0.67f, 0.64f},
             littleR{0.62f, 0.59f, 0.56f};
-        return std::vector<Finger>{
-            MakeFinger("IndexL", 0, 1, y[0], index, indexR),
-            MakeFinger("MiddleL", 1, 1, y[1], middle, middleR),
-            MakeFinger("RingL", 2, 1, y[2], ring, ringR),
-            MakeFinger("IndexR", 3, -1, y[3], index, indexR),
-            MakeFinger("MiddleR", 4, -1, y[4], middle, middleR),
-            MakeFinger("RingR", 5, -1, y[5], ring, ringR),
-            MakeFinger("LittleL", -1, 1, y[2] - 1.75f, little, littleR),
-            MakeFinger("LittleR", -1, -1, y[5] - 1.75f, little, littleR),
+        auto finger = [&](const char* name, int hole, float side, float at, std::array<float, 3> length, std::array<float, 3> radius) {
+            return MakeFinger(name, hole, side, at, length, radius, g.RadiusAt(at));
         };
-    }();
-    return fingers;
+        return std::vector<Finger>{
+            finger("IndexL", 0, 1, y[0], index, indexR),
+            finger("MiddleL", 1, 1, y[1], middle, middleR),
+            finger("RingL", 2, 1, y[2], ring, ringR),
+            finger("IndexR", 3, -1, y[3], index, indexR),
+            finger("MiddleR", 4, -1, y[4], middle, middleR),
+            finger("RingR", 5, -1, y[5], ring, ringR),
+            finger("LittleL", -1, 1, y[2] - 1.75f, little, littleR),
+            finger("LittleR", -1, -1, y[5] - 1.75f, little, littleR),
+        };
+    });
 }
 
-const std::array<HandPoses::Finger, 2>& HandPoses::Thumbs() {
-    static const std::array<Finger, 2> thumbs = [] {
-        const auto& y = WhistleGeometry::holeY;
+const std::array<HandPoses::Finger, 2>& HandPoses::Thumbs(const WhistleGeometry::Measures& m) {
+    return PerFamily<std::array<Finger, 2>>(m, [](const WhistleGeometry::Measures& g) {
+        const auto& y = g.holeY;
         std::array<Finger, 2> t;
         const float pads[2] = {(y[0] + y[1]) * 0.5f, (y[3] + y[4]) * 0.5f};
         for (int i = 0; i < 2; ++i) {
             const float side = i == 0 ? 1.0f : -1.0f;
+            // The thumb's root keeps its place beside the tube's surface, whatever the bore.
+            const float wider = g.RadiusAt(pads[i]) - WhistleGeometry::kTinWhistle.tubeRadius;
             t[static_cast<std::size_t>(i)] = {i == 0 ? "ThumbL" : "ThumbR", -1, side, pads[i], {3.4f, 2.9f, 2.4f},
-                                              {0.86f, 0.8f, 0.75f}, {side * kThumbCmcX, pads[i] - kThumbCmcBelow, kThumbCmcZ}};
+                                              {0.86f, 0.8f, 0.75f},
+                                              {side * (kThumbCmcX + wider), pads[i] - kThumbCmcBelow, kThumbCmcZ + wider},
+                                              g.RadiusAt(pads[i])};
         }
         return t;
-    }();
-    return thumbs;
+    });
 }
 
-const std::array<HandPoses::Palm, 2>& HandPoses::Palms() {
-    static const std::array<Palm, 2> palms = [] {
+const std::array<HandPoses::Palm, 2>& HandPoses::Palms(const WhistleGeometry::Measures& m) {
+    return PerFamily<std::array<Palm, 2>>(m, [](const WhistleGeometry::Measures& g) {
         std::array<Palm, 2> p;
         for (int hand = 0; hand < 2; ++hand) {
             const float side = hand == 0 ? 1.0f : -1.0f;
             glm::vec3 mean(0.0f);
             float top = -1e9f, bottom = 1e9f;
             int count = 0;
-            for (const Finger& f : Fingers()) {
+            for (const Finger& f : Fingers(g)) {
                 if (f.side != side) continue;
                 mean += f.knuckle;
                 top = std::max(top, f.y);
@@ -162,8 +180,7 @@ const std::array<HandPoses::Palm, 2>& HandPoses::Palms() {
             p[static_cast<std::size_t>(hand)] = {{mean.x, (top + bottom) * 0.5f, mean.z + size.z * 0.5f - 0.5f}, size, {1, 0, 0, 0}};
         }
         return p;
-    }();
-    return palms;
+    });
 }
 
 std::array<HandPoses::Cover, 6> HandPoses::Covers(const std::string& holes) {
@@ -199,7 +216,7 @@ HandPoses::Pose HandPoses::FingerPose(const Finger& finger, Cover cover) {
 }
 
 HandPoses::Pose HandPoses::ThumbPose(const Finger& thumb) {
-    return OnTube(thumb, thumb.y, WhistleGeometry::tubeRadius + thumb.radius[2] + kPadGap);
+    return OnTube(thumb, thumb.y, thumb.surface + thumb.radius[2] + kPadGap);
 }
 
 glm::vec3 HandPoses::PadPoint(const Finger& finger, const Pose& pose) {

@@ -1,7 +1,8 @@
 #pragma once
 // HandPoses: the hands' rig and the finger poses of a holes string, computed, not hand-made.
 //
-//   Fingers / Thumbs / Palms   the rig in the instrument's axes (see whistle_geometry.h): left
+//   Fingers / Thumbs / Palms   the rig on one family's instrument, in its axes (see
+//                              whistle_geometry.h): left
 //                              index, middle, ring on holes 0-2 and right index, middle, ring
 //                              on holes 3-5, in hole order, then the two little fingers
 //   Covers                     how a holes string covers each of the six holes
@@ -27,6 +28,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "mode3d/whistle_geometry.h"
+
 class HandPoses {
 public:
     enum class Cover { Open, Half, Closed };
@@ -39,6 +42,7 @@ public:
         std::array<float, 3> length{};
         std::array<float, 3> radius{};
         glm::vec3 knuckle{0};        ///< where bone 0 starts
+        float surface = 0;           ///< radius of the tube where the pad rests
     };
     struct Pose {
         std::array<glm::quat, 3> local;   ///< bone 0 in the instrument's axes, the others in their parent's
@@ -55,9 +59,10 @@ public:
     /// How far above the tube a pad rests (centimetres): no sorting fight with the holes.
     static constexpr float kPadGap = 0.02f;
 
-    static const std::vector<Finger>& Fingers();
-    static const std::array<Finger, 2>& Thumbs();
-    static const std::array<Palm, 2>& Palms();
+    /// The rig on one family's instrument (the tin whistle's by default).
+    static const std::vector<Finger>& Fingers(const WhistleGeometry::Measures& m = WhistleGeometry::kTinWhistle);
+    static const std::array<Finger, 2>& Thumbs(const WhistleGeometry::Measures& m = WhistleGeometry::kTinWhistle);
+    static const std::array<Palm, 2>& Palms(const WhistleGeometry::Measures& m = WhistleGeometry::kTinWhistle);
 
     /// Hole covers of a holes string: tokens cut at single spaces; a one-character digit is a
     /// closed hole, a longer token a half-closed hole named by its first digit; closed wins

@@ -58,6 +58,27 @@ void Manager3dMode::Create3dMode() {
         engine::Log::Warning("Manager3dMode: the scene has no OutputController");
 }
 
+void Manager3dMode::ShowFamily(const std::string& family) {
+    if (instruments.empty()) return;
+    const Instrument* chosen = &instruments.front();
+    for (const Instrument& i : instruments)
+        if (i.family == family) {
+            chosen = &i;
+            break;
+        }
+    if (chosen->family != family)
+        engine::Log::Warning("Manager3dMode: there is no 3D " + family + "; the " + chosen->family + " is shown");
+    const bool handsShown = numMod == 0;
+    for (const Instrument& i : instruments)
+        if (engine::GameObject* root = i.root.get()) root->SetActive(&i == chosen);
+    shownFamily_ = chosen->family;
+    holes = chosen->holes;
+    _animator = chosen->animator;
+    handsMesh = chosen->handsMesh;
+    if (engine::SkinnedMeshRenderer* hands = handsMesh.get()) hands->SetEnabled(handsShown);
+    if (OutputController* output = engine::Engine::Current().FindObjectOfType<OutputController>()) output->holes = holes;
+}
+
 void Manager3dMode::PlayNote(const std::string& nameNote) {
     const std::string state = nameNote.empty() ? "None" : nameNote;
     if (engine::Animator* animator = _animator.get())

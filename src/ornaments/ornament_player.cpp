@@ -20,9 +20,15 @@ void OrnamentPlayer::Awake() { source_ = &gameObject().AddComponent<engine::Audi
 void OrnamentPlayer::Start() { AddMovingMarkers(); }
 
 void OrnamentPlayer::AddMovingMarkers() {
-    if (OutputController* out = output.get(); out && addMovingMarker)
-        for (auto& hole : out->holes)
+    if (!addMovingMarker) return;
+    auto add = [this](const std::vector<engine::Ref<engine::GameObject>>& holes) {
+        for (auto& hole : holes)
             if (engine::GameObject* h = hole.get(); h && !h->FindChild(kMovingMarkerName)) addMovingMarker(*h);
+    };
+    if (OutputController* out = output.get()) add(out->holes);
+    // Every family's 3D holes at once, so a flute switch later adds nothing.
+    if (Manager3dMode* mode = Manager3dMode::Instance())
+        for (const Manager3dMode::Instrument& instrument : mode->instruments) add(instrument.holes);
 }
 
 bool OrnamentPlayer::Play(const Flute& flute, std::size_t noteIndex, OrnamentKind kind, const std::string& homeHoles) {

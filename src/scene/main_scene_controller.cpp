@@ -30,6 +30,7 @@ void MainSceneController::Start() {
     currentFlute = &flutes[2];
     currentNote = &currentFlute->notes[12];
     currentNamingConventionIndex = 0;
+    if (OutputController* out = outputController.get()) out->ShowInstrument(*currentFlute);
     if (OutputController* out = outputController.get())
         out->SetCurrentNote(*currentNote, NameNote(namingProperties[0], currentFlute, *currentNote, namesAsWritten), 0);
     for (auto& naming : namingProperties) naming.Initialize(namingPrefab, namingListParent.get());
@@ -114,6 +115,7 @@ void MainSceneController::SetFluteByName(const std::string& name, bool generateK
     OutputController* out = outputController.get();
     if (out) {
         out->UpdateFluteName(engine::Engine::Current().localization().Text(currentFlute->name));
+        out->ShowInstrument(*currentFlute);
         out->SetFingeringPageActiveState(false);
         out->SetIsFingeringPageActive(false);
     }

@@ -16,7 +16,8 @@ using app::ParseCommandLine;
 
 TEST(CommandLineTest, ReadsEveryOption) {
     const auto parsed = ParseCommandLine({"--3d", "--size", "600x800", "--language=Russian", "--headless", "--frames", "10",
-                                          "--screenshot", "shot.png", "--script", "run.txt", "--dump-tree", "--resources", "res"});
+                                          "--screenshot", "shot.png", "--script", "run.txt", "--dump-tree", "--resources", "res",
+                                          "--microphone", "tone.wav"});
     ASSERT_EQ(parsed.error, "");
     const app::CommandLine& o = parsed.options;
     EXPECT_TRUE(o.edition3d);
@@ -28,6 +29,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.script, "run.txt");
     EXPECT_TRUE(o.dumpTree);
     EXPECT_EQ(o.resources, "res");
+    EXPECT_EQ(o.microphone, "tone.wav");
     EXPECT_FALSE(o.help);
 }
 
@@ -59,7 +61,7 @@ TEST(CommandLineTest, BadOptionsGetOneLineNamingTheFault) {
 TEST(CommandLineTest, UsageExplainsEveryOption) {
     const std::string usage = app::UsageText();
     for (const char* option : {"--3d", "--size", "--language", "--headless", "--frames", "--screenshot", "--script",
-                               "--dump-tree", "--resources", "--help"})
+                               "--dump-tree", "--microphone", "--resources", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -85,6 +87,26 @@ TEST(ProgramTest, MalformedOptionsExitWithStatusTwoAndOneLine) {
         const ProgramRun run = RunProgram(args, dir);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args << ": " << run.err;
+    }
+}
+
+TEST(ProgramTest, AMicrophoneFileThatCannotBeHeardExitsWithStatusTwoNamingIt) {
+    testing_support::TempDir dir;
+    const auto text = dir.path() / "notes.txt";
+    std::ofstream(text) << "not a sound";
+    struct Case {
+        std::string args, says;
+    };
+    const Case cases[] = {
+        {"--headless --microphone '" + (dir.path() / "none.wav").string() + "'", "cannot open"},
+        {"--headless --microphone '" + text.string() + "'", "notes.txt: not a sound that can be read"},
+        {"--microphone '" + text.string() + "'", "--microphone is for --headless runs"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = RunProgram(c.args, dir);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
 }
 

@@ -1,6 +1,6 @@
 // Every shipped note sound is at its note's pitch: the fundamental of each clip of Sounds/,
 // measured as the mean frequency over a steady window of the tone (the clips carry a vibrato
-// of ±10–20 cents), is within 15 cents of the catalogue's midiNumber.
+// of ±10–20 cents), is within 10 cents of the catalogue's midiNumber.
 //
 // The measure: the clip is low-passed at the expected fundamental (two second-order sections),
 // which leaves the fundamental alone to cross zero, and the rising zero crossings of the window
@@ -22,6 +22,9 @@
 
 namespace {
 using namespace engine;
+
+/// How far a clip may be from its note: beyond it a player hears the chart out of tune.
+constexpr double kToleranceCents = 10;
 
 struct Pitch {
     double hz = 0;           ///< mean frequency of the window; 0 when it cannot be measured
@@ -118,13 +121,15 @@ TEST(ClipPitchMeasure, FindsTheMeanFundamentalAndCatchesOctaveErrors) {
     struct Case {
         const char* what;
         double hz, secondHarmonic, vibratoCents, expectedHz;
-        bool accepted;  // within 15 cents and periodic at the measured period
+        bool accepted;  // within 10 cents and periodic at the measured period
     };
     const Case cases[] = {
         {"pure tone", 587.33, 0, 0, 587.33, true},
         {"vibrato of ±20 cents", 1174.66, 0.2, 20, 1174.66, true},
         {"second harmonic twice the fundamental", 293.66, 2, 15, 293.66, true},
         {"top of the range", 3951.07, 0.1, 15, 3951.07, true},
+        {"8 cents sharp", 440 * std::pow(2.0, 8 / 1200.0), 0.3, 10, 440, true},
+        {"12 cents flat", 440 * std::pow(2.0, -12 / 1200.0), 0.3, 10, 440, false},
         {"20 cents sharp", 440 * std::pow(2.0, 20 / 1200.0), 0.3, 10, 440, false},
         {"an octave high", 880, 0.3, 10, 440, false},
         {"an octave low, strong second harmonic", 220, 2, 10, 440, false},
@@ -133,7 +138,7 @@ TEST(ClipPitchMeasure, FindsTheMeanFundamentalAndCatchesOctaveErrors) {
     for (const Case& c : cases) {
         const Pitch p = MeasurePitch(Tone(44100, 1.8, c.hz, c.secondHarmonic, c.vibratoCents), 44100, c.expectedHz, 0.25, 1.15);
         const double cents = Cents(p.hz, c.expectedHz);
-        EXPECT_EQ(std::abs(cents) <= 15 && Periodic(p), c.accepted)
+        EXPECT_EQ(std::abs(cents) <= kToleranceCents && Periodic(p), c.accepted)
             << c.what << ": " << cents << " cents, periodicity " << p.periodicity << " / " << p.periodicityAtTwice;
         if (c.accepted) {
             EXPECT_NEAR(Cents(p.hz, c.hz), 0, 1.5) << c.what;
@@ -174,7 +179,7 @@ TEST_F(ShippedClipsTest, EveryClipSoundsItsNotesMidiNumber) {
         const Pitch p = MeasurePitch(mono, clip->frequency(), expected, 0.25, 1.15);
         const double cents = Cents(p.hz, expected);
         ++measured;
-        if (p.hz <= 0 || !(std::abs(cents) <= 15) || !Periodic(p))
+        if (p.hz <= 0 || !(std::abs(cents) <= kToleranceCents) || !Periodic(p))
             failures << clip->name() << " (MIDI " << it->second << ", " << expected << " Hz): measured " << p.hz
                      << " Hz, " << cents << " cents, periodicity " << p.periodicity << " / " << p.periodicityAtTwice
                      << "\n";

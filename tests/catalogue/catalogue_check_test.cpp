@@ -136,6 +136,8 @@ TEST(CatalogueCheck, EachFaultIsReportedOnceWithDocumentPathAndFault) {
              "(MIDI 71)"},
         {"photo not packaged", [](Catalogue& c) { c.flutes[1].notes[2].noteVariants[0].photoName = "photoN2"; },
          F + "/1/notesList/2/noteVariants/0/photoName: no photo \"photoN2\""},
+        {"unknown family", [](Catalogue& c) { c.flutes[1].family = "bagpipe"; },
+         F + "/1/family: flute \"B\": family \"bagpipe\" is not one of tinWhistle, lowWhistle, woodenFlute"},
     };
     for (const FaultCase& fault : cases) {
         SCOPED_TRACE(fault.what);
@@ -145,6 +147,20 @@ TEST(CatalogueCheck, EachFaultIsReportedOnceWithDocumentPathAndFault) {
         EXPECT_EQ(Texts(CheckCatalogue(c.flutes, c.conventions, {good.Clips(), good.Photos()})),
                   std::vector<std::string>{fault.problem});
     }
+}
+
+TEST(CatalogueCheck, AFamilysFlutesNeedTheFamilysOwnPhotos) {
+    Catalogue c;
+    std::set<std::string> photos = c.Photos();
+    c.flutes[1].family = "lowWhistle";
+    const auto problems = Texts(CheckCatalogue(c.flutes, c.conventions, {std::nullopt, photos}));
+    ASSERT_EQ(problems.size(), 13u);
+    EXPECT_EQ(problems[0], "Json/flutes_settings /1/notesList/0/noteVariants/0/photoName: no photo \"lowWhistle_PhotoN0\"");
+    for (const Note& n : c.flutes[1].notes) photos.insert("lowWhistle_" + n.noteVariants[0].photoName);
+    EXPECT_TRUE(CheckCatalogue(c.flutes, c.conventions, {std::nullopt, photos}).empty());
+    // The tin whistle's pictures keep their plain names, with or without the member.
+    c.flutes[1].family = "tinWhistle";
+    EXPECT_TRUE(CheckCatalogue(c.flutes, c.conventions, {std::nullopt, c.Photos()}).empty());
 }
 
 TEST(CatalogueCheck, HolesStringGrammar) {

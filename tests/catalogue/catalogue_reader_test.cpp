@@ -15,13 +15,13 @@ TEST(CatalogueReader, ReadsEveryMemberInDocumentOrder) {
              "staffNoteName": "D4", "noteName": "D5"},
             {"noteName": "E5"}],
          "fullName": "Tin whistle in D", "fluteName": "WhistleD"},
-        {"fluteName": "FluteD"}])");
+        {"family": "woodenFlute", "fluteName": "FluteD"}])");
     ASSERT_TRUE(result.ok()) << result.error;
     std::vector<Flute> expected = {
         {"WhistleD", "Tin whistle in D",
          {{"D5", "D4", {{"Fingering_0_1_2_3_4_5", "0 1 2 3 4 5"}, {"Fingering_open", ""}}, "WhistleD_D5", "74"},
           {"E5", "", {}, "", ""}}},
-        {"FluteD", "", {}},
+        {"FluteD", "", {}, "", "woodenFlute"},
     };
     EXPECT_EQ(result.records, expected);
 
@@ -138,6 +138,7 @@ TEST(CatalogueReader, WrittenTextReadsBackToEqualRecords) {
         {"WhistleBb", "Tin whistle in B\u266d",
          {{"A#4", "A#3", {{"Fingering_0_1_2_3_4_5", "0 1 2 3 4 5"}, {"", ""}}, "WhistleBb_A#4", "70"}, {}}},
         {},
+        {"LowWhistleD", "", {}, "D4", "lowWhistle"},
     };
     std::vector<NamingConventionProperty> conventions = {
         {"German", {{"A#4", "Ais / B"}, {"B4", "H"}, {"", "\"quoted\" \\ text"}}},

@@ -171,18 +171,20 @@ TEST(CatalogueReader, TheLaterOptionalMembersReadWriteAndWarnWhenMistyped) {
         {"fluteName": "A", "keyNote": "Bb4", "notesList": [{"noteName": "Bb4", "noteVariants": [
             {"photoName": "P", "holesIndexes": "", "reason": "ReasonLazyD"},
             {"photoName": "Q", "holesIndexes": "0", "reason": 7}]}]},
-        {"fluteName": "B", "keyNote": ["D5"]}])");
+        {"fluteName": "B", "keyNote": ["D5"], "family": ["lowWhistle"]}])");
     ASSERT_TRUE(flutes.ok()) << flutes.error;
     ASSERT_EQ(flutes.records.size(), 2u);
     EXPECT_EQ(flutes.records[0].keyNote, "Bb4");
     EXPECT_EQ(flutes.records[0].notes[0].noteVariants[0].reason, "ReasonLazyD");
     EXPECT_EQ(flutes.records[0].notes[0].noteVariants[1].reason, "") << "ignored";
     EXPECT_EQ(flutes.records[1].keyNote, "");
+    EXPECT_EQ(flutes.records[1].family, "");
     EXPECT_EQ(flutes.warnings,
               (std::vector<std::string>{
                   "Json/flutes_settings /0/notesList/0/noteVariants/1/reason: reason of note \"Bb4\" variant 1 is not "
                   "text (found number 7); it is ignored",
-                  "Json/flutes_settings /1/keyNote: keyNote of flute \"B\" is not text (found array); it is ignored"}));
+                  "Json/flutes_settings /1/keyNote: keyNote of flute \"B\" is not text (found array); it is ignored",
+                  "Json/flutes_settings /1/family: family of flute \"B\" is not text (found array); it is ignored"}));
     // Written back only when set, so documents without them stay as they were.
     const std::string text = WriteFlutes(flutes.records);
     EXPECT_NE(text.find("\"keyNote\": \"Bb4\""), std::string::npos);

@@ -3,8 +3,12 @@
 // and the piano and rotation switches with the positions they give.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
+#include "catalogue/resources_loader.h"
+#include "display/instrument_pictures.h"
 #include "display/objects_aligner.h"
 #include "display/output_controller.h"
 #include "engine/ui/text.h"
@@ -482,3 +486,124 @@ TEST_F(OutputControllerTest, NoteTextMovesAtCreationOnlyFromAspectPoint73Up) {
 }
 
 }  // namespace
+
+// Instrument families ------------------------------------------------------------------------
+
+/// The display over the shipped pictures: the instrument picture with the six markers as its
+/// children (as the main scene builds them), the packaged fingering pictures and layout.
+class InstrumentFamilyTest : public OutputControllerTest {
+protected:
+    void BuildWithInstrument() {
+        Build();
+        Engine::BuildScope scope(engine());
+        flute = &MakeImage("Flute", {280, 780}, {-305, 115});
+        out->imgFlute = flute;
+        out->holes.clear();
+        for (int i = 0; i < 6; ++i) {
+            GameObject& hole = MakeMarker("Marker" + std::to_string(i), flute->gameObject());
+            hole.GetComponent<RectTransform>()->SetSizeDelta({56, 56});
+            out->holes.emplace_back(&hole);
+        }
+        out->instrumentPictures = LoadInstrumentPictures(Picture);
+        out->LoadFlutePhotos();
+    }
+    Image* flute = nullptr;
+};
+
+TEST_F(InstrumentFamilyTest, EachFamilysFluteShowsItsOwnInstrumentPhotographsAndMarkerPlaces) {
+    BuildWithInstrument();
+    std::vector<Flute> flutes = ResourcesLoader::LoadFlutes();
+    struct Case {
+        const char* flute;
+        const char* family;
+        const char* image;
+    };
+    const Case cases[] = {{"WhistleD", "tinWhistle", "Instrument"},
+                          {"LowWhistleD", "lowWhistle", "Instrument_lowWhistle"},
+                          {"FluteD", "woodenFlute", "Instrument_woodenFlute"},
+                          {"WhistleG", "tinWhistle", "Instrument"}};
+    std::set<std::vector<float>> markerLayouts;  // the markers' heights per family
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flute);
+        const auto f = std::find_if(flutes.begin(), flutes.end(), [&](const Flute& x) { return x.name == c.flute; });
+        ASSERT_NE(f, flutes.end());
+        log_.Clear();
+        out->ShowInstrument(*f);
+        EXPECT_EQ(out->CurrentFamily(), c.family);
+        ASSERT_NE(flute->sprite(), nullptr);
+        EXPECT_EQ(flute->sprite()->name, c.image);
+        // Every fingering of the flute shows its family's own picture of it.
+        for (const Note& note : f->notes)
+            for (std::size_t v = 0; v < note.noteVariants.size(); ++v) {
+                out->SetCurrentNote(note, note.name, static_cast<int>(v));
+                ASSERT_NE(photo->sprite(), nullptr) << note.name << " variant " << v;
+                EXPECT_EQ(photo->sprite()->name, FamilyPhotoName(c.family, note.noteVariants[v].photoName));
+            }
+        EXPECT_FALSE(log_.Contains(LogLevel::Warning, "picture")) << "no picture of this family is missing";
+        // The markers sit on the holes of the family's picture, at its marker size.
+        const InstrumentPicture* picture = PictureOf(out->instrumentPictures, c.family);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(picture->family, c.family);
+        std::vector<float> places;
+        for (std::size_t h = 0; h < 6; ++h) {
+            const auto* rt = out->holes[h]->GetComponent<RectTransform>();
+            const glm::vec2 expected{(picture->holes[h].x - 0.5f) * 280, (0.5f - picture->holes[h].y) * 780};
+            EXPECT_NEAR(glm::length(rt->PositionInParent() - expected), 0, 1e-3f) << "hole " << h;
+            EXPECT_NEAR(rt->transform().localScale().x * 56, picture->markerFraction * 280, 1e-3f) << "hole " << h;
+            places.push_back(rt->PositionInParent().y);
+        }
+        markerLayouts.insert(places);
+    }
+    EXPECT_EQ(markerLayouts.size(), 3u) << "three families, three hole layouts";
+    // A screen shape that sizes the picture anew keeps the markers on its holes.
+    flute->rectTransform()->SetSizeDelta({280, 600});
+    const InstrumentPicture* tin = PictureOf(out->instrumentPictures, "tinWhistle");
+    EXPECT_NEAR(out->holes[5]->GetComponent<RectTransform>()->PositionInParent().y, (0.5f - tin->holes[5].y) * 600, 1e-3f);
+}
+
+TEST_F(InstrumentFamilyTest, AnUnknownFamilyOrAMissingPictureFallsBackToTheTinWhistlesWithAWarning) {
+    BuildWithInstrument();
+    Flute odd{"Odd", "", {MakeNote("D5", {"0 1"})}, "", "bagpipe"};
+    odd.notes[0].noteVariants[0].photoName = "Fingering_0_1";
+    out->ShowInstrument(odd);
+    EXPECT_EQ(out->CurrentFamily(), "tinWhistle");
+    EXPECT_EQ(flute->sprite()->name, "Instrument");
+    EXPECT_EQ(log_.Count(LogLevel::Warning, "Flute Odd: family 'bagpipe' is unknown; it is shown as a tinWhistle"), 1);
+
+    // A low whistle whose fingering has no picture of its own shows the tin whistle's.
+    Flute low{"Low", "", {MakeNote("D5", {"0 1"})}, "", "lowWhistle"};
+    low.notes[0].noteVariants[0].photoName = "Fingering_0_1";
+    out->flutePhotos.erase(std::remove_if(out->flutePhotos.begin(), out->flutePhotos.end(),
+                                          [](const auto& p) { return p->name == "lowWhistle_Fingering_0_1"; }),
+                           out->flutePhotos.end());
+    out->ShowInstrument(low);
+    out->SetCurrentNote(low.notes[0], "D5");
+    ASSERT_NE(photo->sprite(), nullptr);
+    EXPECT_EQ(photo->sprite()->name, "Fingering_0_1");
+    EXPECT_EQ(log_.Count(LogLevel::Warning, "There is no lowWhistle picture of D5 variant 0 (Fingering_0_1); the tin whistle's is shown"), 1);
+}
+
+TEST(InstrumentLayoutTest, ReadsTheFamiliesAndNamesTheFault) {
+    std::string error;
+    const auto pictures = ReadInstrumentLayout(
+        R"({"families": [{"family": "lowWhistle", "image": "L", "markerDiameterFraction": 0.15,
+            "holes": [{"xFraction": 0.5, "yFraction": 0.1}, {"xFraction": 0.5, "yFraction": 0.2}, {"xFraction": 0.5, "yFraction": 0.3},
+                      {"xFraction": 0.5, "yFraction": 0.4}, {"xFraction": 0.5, "yFraction": 0.5}, {"xFraction": 0.5, "yFraction": 0.6}]}]})",
+        "UI/instrument_layout", &error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].image, "L");
+    EXPECT_FLOAT_EQ(pictures[0].holes[5].y, 0.6f);
+    EXPECT_EQ(PictureOf(pictures, "woodenFlute"), &pictures[0]);  // a family it lacks: the first entry
+
+    const std::pair<const char*, const char*> faults[] = {
+        {"[", "UI/instrument_layout: "},
+        {R"({"families": [{"family": "x", "image": "I", "markerDiameterFraction": 0.2, "holes": []}]})",
+         "UI/instrument_layout: family x has 0 holes, not 6"},
+        {R"({"families": [{"family": 3}]})", "UI/instrument_layout: "},
+    };
+    for (const auto& [text, message] : faults) {
+        EXPECT_TRUE(ReadInstrumentLayout(text, "UI/instrument_layout", &error).empty()) << text;
+        EXPECT_THAT(error, ::testing::StartsWith(message)) << text;
+    }
+}

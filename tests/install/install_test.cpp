@@ -26,6 +26,8 @@ const std::vector<std::string> kInstalledFiles = {
     "bin/ventage",
     "bin/ventage-chart",
     "bin/ventage-catalogue",
+    "bin/ventage-listen",
+    "share/doc/ventage/LICENSE",
     "share/ventage/Json/flutes_settings.json",
     "share/ventage/Localization/Chinese.json",
     "share/ventage/Sounds/WhistleD_D5.ogg",

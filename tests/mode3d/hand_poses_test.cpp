@@ -31,47 +31,54 @@ TEST(HandPosesCovers, FollowTheGrammarOfHolesStrings) {
     for (const Case& c : cases) EXPECT_EQ(HandPoses::Covers(c.holes), c.covers) << '"' << c.holes << '"';
 }
 
-const HandPoses::Finger& FingerOnHole(int hole) {
-    for (const auto& f : HandPoses::Fingers())
+const HandPoses::Finger& FingerOnHole(int hole, const WG::Measures& g = WG::kTinWhistle) {
+    for (const auto& f : HandPoses::Fingers(g))
         if (f.hole == hole) return f;
     throw std::logic_error("no finger");
 }
 
 float AxisDistance(glm::vec3 p) { return std::hypot(p.x, p.z); }
 
-/// Where a finger's pad must press: over the hole, on the tube's front, a pad's radius out.
-glm::vec3 PadOnTube(const HandPoses::Finger& f, float y) { return {0, y, -(WG::tubeRadius + f.radius[2] + HandPoses::kPadGap)}; }
-
-TEST(HandPoses, TheFingersOfEachHandLieOnTheirHolesInHoleOrder) {
-    // Left index, middle, ring on holes 0-2 from the player's left (+x); the right hand's on 3-5.
-    for (int hole = 0; hole < 6; ++hole) {
-        const auto& f = FingerOnHole(hole);
-        EXPECT_EQ(f.side, hole < 3 ? 1.0f : -1.0f) << f.name;
-        EXPECT_EQ(f.y, WG::holeY[static_cast<std::size_t>(hole)]) << f.name;
-        EXPECT_GT(f.knuckle.x * f.side, WG::tubeRadius) << f.name;
-    }
+/// Where a finger's pad must press: over its hole, on the front of the family's tube there, a
+/// pad's radius out.
+glm::vec3 PadOnTube(const WG::Measures& g, const HandPoses::Finger& f, float y) {
+    return {0, y, -(g.RadiusAt(g.holeY[static_cast<std::size_t>(f.hole)]) + f.radius[2] + HandPoses::kPadGap)};
 }
 
-TEST(HandPoses, AClosedHoleHasThePadOnItsCentreAndTheLastBoneAcrossTheTube) {
-    for (int hole = 0; hole < 6; ++hole) {
-        const auto& f = FingerOnHole(hole);
-        SCOPED_TRACE(f.name);
-        const auto pose = HandPoses::FingerPose(f, C);
-        EXPECT_LT(glm::length(HandPoses::PadPoint(f, pose) - PadOnTube(f, f.y)), 1e-3f);
-        const glm::vec3 last = glm::normalize(pose.joints[3] - pose.joints[2]);
-        EXPECT_NEAR(last.x, -f.side, 1e-3f);  // towards the other hand, along the tube's front
-    }
+TEST(HandPoses, TheFingersOfEachHandLieOnTheirHolesInHoleOrderOnEveryFamilysInstrument) {
+    // Left index, middle, ring on holes 0-2 from the player's left (+x); the right hand's on 3-5.
+    for (const WG::Measures* g : WG::kFamilies)
+        for (int hole = 0; hole < 6; ++hole) {
+            const auto& f = FingerOnHole(hole, *g);
+            SCOPED_TRACE(std::string(g->family) + " " + f.name);
+            EXPECT_EQ(f.side, hole < 3 ? 1.0f : -1.0f);
+            EXPECT_EQ(f.y, g->holeY[static_cast<std::size_t>(hole)]);
+            EXPECT_GT(f.knuckle.x * f.side, g->tubeRadius);
+        }
+}
+
+TEST(HandPoses, AClosedHoleHasThePadOnItsCentreAndTheLastBoneAcrossEveryFamilysTube) {
+    for (const WG::Measures* g : WG::kFamilies)
+        for (int hole = 0; hole < 6; ++hole) {
+            const auto& f = FingerOnHole(hole, *g);
+            SCOPED_TRACE(std::string(g->family) + " " + f.name);
+            const auto pose = HandPoses::FingerPose(f, C);
+            EXPECT_LT(glm::length(HandPoses::PadPoint(f, pose) - PadOnTube(*g, f, f.y)), 1e-3f);
+            const glm::vec3 last = glm::normalize(pose.joints[3] - pose.joints[2]);
+            EXPECT_NEAR(last.x, -f.side, 1e-3f);  // towards the other hand, along the tube's front
+        }
 }
 
 TEST(HandPoses, AHalfClosedHoleHasTheFingerSlidUpSoItsLowerEdgeCrossesTheCentre) {
-    for (int hole = 0; hole < 6; ++hole) {
-        const auto& f = FingerOnHole(hole);
-        SCOPED_TRACE(f.name);
-        const auto pose = HandPoses::FingerPose(f, H);
-        const glm::vec3 pad = HandPoses::PadPoint(f, pose);
-        EXPECT_LT(glm::length(pad - PadOnTube(f, f.y + f.radius[2])), 1e-3f);
-        EXPECT_NEAR(pad.y - f.radius[2], WG::holeY[static_cast<std::size_t>(hole)], 1e-3f);
-    }
+    for (const WG::Measures* g : WG::kFamilies)
+        for (int hole = 0; hole < 6; ++hole) {
+            const auto& f = FingerOnHole(hole, *g);
+            SCOPED_TRACE(std::string(g->family) + " " + f.name);
+            const auto pose = HandPoses::FingerPose(f, H);
+            const glm::vec3 pad = HandPoses::PadPoint(f, pose);
+            EXPECT_LT(glm::length(pad - PadOnTube(*g, f, f.y + f.radius[2])), 1e-3f);
+            EXPECT_NEAR(pad.y - f.radius[2], g->holeY[static_cast<std::size_t>(hole)], 1e-3f);
+        }
 }
 
 TEST(HandPoses, AnOpenHoleHasTheFingerLiftedWellOffTheTube) {
@@ -82,7 +89,7 @@ TEST(HandPoses, AnOpenHoleHasTheFingerLiftedWellOffTheTube) {
         // Every point of the last bone's axis is at least a centimetre farther out than a pad on
         // the tube would be.
         for (float t = 0; t <= 1.0f; t += 0.1f)
-            EXPECT_GT(AxisDistance(glm::mix(pose.joints[2], pose.joints[3], t)), WG::tubeRadius + f.radius[2] + 1.0f);
+            EXPECT_GT(AxisDistance(glm::mix(pose.joints[2], pose.joints[3], t)), WG::kTinWhistle.tubeRadius + f.radius[2] + 1.0f);
     }
 }
 
@@ -126,7 +133,7 @@ TEST(HandPoses, FingersBendTowardsTheTubeAsFingersDoAndNeverThroughIt) {
             for (int i = 0; i < 3; ++i)
                 for (float t = 0; t <= 1.0f; t += 0.05f) {
                     const glm::vec3 p = glm::mix(pose.joints[i], pose.joints[i + 1], t);
-                    EXPECT_GE(AxisDistance(p), WG::tubeRadius + f.radius[static_cast<std::size_t>(i)] * 0.9f) << "bone " << i;
+                    EXPECT_GE(AxisDistance(p), WG::kTinWhistle.tubeRadius + f.radius[static_cast<std::size_t>(i)] * 0.9f) << "bone " << i;
                 }
         }
 }

@@ -63,7 +63,7 @@ protected:
         const glm::u8vec4 p = frame.GetPixel(x, y);
         return {p.r, p.g, p.b};
     }
-    static glm::vec3 HoleCentre(int h) { return {0, WG::holeY[static_cast<std::size_t>(h)], -WG::tubeRadius}; }
+    static glm::vec3 HoleCentre(int h) { return {0, WG::kTinWhistle.holeY[static_cast<std::size_t>(h)], -WG::kTinWhistle.tubeRadius}; }
 
     OutputController* output = nullptr;
     Manager3dMode* mode = nullptr;
@@ -125,31 +125,71 @@ TEST_F(Instrument3dTest, AFingeringPutsTheFingersInItsPoseWithinAShortTime) {
     }
 }
 
-TEST_F(Instrument3dTest, SeenFromTheFrontTheFingersCoverExactlyTheHolesOfTheString) {
-    ASSERT_EQ(engine().FindObjectOfType<ControlCamera>()->currentPosition, 0);
-    for (const char* holes : {"0 1 2 3 4 5", "0 1 2 3 4 5h", "0 1h", "", "0 2 3 4 5", "1 2", "0 1 2 3 4h"}) {
-        SCOPED_TRACE(std::string("\"") + holes + "\"");
-        Play(holes);
-        const auto frame = offscreen.Render(engine());
-        ASSERT_NE(frame, nullptr);
-        const auto covers = HandPoses::Covers(holes);
-        for (int h = 0; h < 6; ++h) {
-            const glm::vec3 c = HoleCentre(h);
-            const glm::vec3 above = c + glm::vec3(0, 0.5f * WG::holeRadius, 0), below = c - glm::vec3(0, 0.6f * WG::holeRadius, 0);
-            switch (covers[static_cast<std::size_t>(h)]) {
-                case HandPoses::Cover::Closed:
-                    for (glm::vec3 p : {above, c, below}) EXPECT_TRUE(Skin(Seen(*frame, p))) << "hole " << h << ": " << Describe(Seen(*frame, p));
-                    break;
-                case HandPoses::Cover::Half:
-                    EXPECT_TRUE(Skin(Seen(*frame, above))) << "hole " << h << ": " << Describe(Seen(*frame, above));
-                    EXPECT_TRUE(Dark(Seen(*frame, below))) << "hole " << h << ": " << Describe(Seen(*frame, below));
-                    break;
-                case HandPoses::Cover::Open:
-                    for (glm::vec3 p : {above, c, below}) EXPECT_TRUE(Dark(Seen(*frame, p))) << "hole " << h << ": " << Describe(Seen(*frame, p));
-                    break;
+TEST_F(Instrument3dTest, SeenFromTheFrontEachFamilysFingersCoverExactlyTheHolesOfTheString) {
+    for (const WG::Measures* family : WG::kFamilies) {
+        SCOPED_TRACE(std::string(family->family));
+        mode->ShowFamily(std::string(family->family));
+        // The holes as the view shows them: the family's instrument is scaled to the tin whistle's size.
+        const float radius = family->holeRadius * family->Scale();
+        for (const char* holes : {"0 1 2 3 4 5", "0 1 2 3 4 5h", "0 1h", "", "0 2 3 4 5", "1 2", "0 1 2 3 4h"}) {
+            SCOPED_TRACE(std::string("\"") + holes + "\"");
+            Play(holes);
+            const auto frame = offscreen.Render(engine());
+            ASSERT_NE(frame, nullptr);
+            const auto covers = HandPoses::Covers(holes);
+            for (int h = 0; h < 6; ++h) {
+                const glm::vec3 c = mode->holes[static_cast<std::size_t>(h)]->transform().position();
+                const glm::vec3 above = c + glm::vec3(0, 0.5f * radius, 0), below = c - glm::vec3(0, 0.6f * radius, 0);
+                switch (covers[static_cast<std::size_t>(h)]) {
+                    case HandPoses::Cover::Closed:
+                        for (glm::vec3 p : {above, c, below}) EXPECT_TRUE(Skin(Seen(*frame, p))) << "hole " << h << ": " << Describe(Seen(*frame, p));
+                        break;
+                    case HandPoses::Cover::Half:
+                        EXPECT_TRUE(Skin(Seen(*frame, above))) << "hole " << h << ": " << Describe(Seen(*frame, above));
+                        EXPECT_TRUE(Dark(Seen(*frame, below))) << "hole " << h << ": " << Describe(Seen(*frame, below));
+                        break;
+                    case HandPoses::Cover::Open:
+                        for (glm::vec3 p : {above, c, below}) EXPECT_TRUE(Dark(Seen(*frame, p))) << "hole " << h << ": " << Describe(Seen(*frame, p));
+                        break;
+                }
             }
         }
     }
+}
+
+TEST_F(Instrument3dTest, EachFamilyHasItsOwnInstrumentShownAloneWithItsHolesAndHands) {
+    ASSERT_EQ(mode->instruments.size(), WG::kFamilies.size());
+    EXPECT_EQ(mode->ShownFamily(), "");  // the tin whistle, until the display names a family
+    for (const char* family : {"lowWhistle", "woodenFlute", "tinWhistle", "bagpipe"}) {
+        SCOPED_TRACE(family);
+        mode->ShowFamily(family);
+        const std::string shown = std::string(family) == "bagpipe" ? "tinWhistle" : family;
+        EXPECT_EQ(mode->ShownFamily(), shown);
+        const WG::Measures& g = WG::Of(shown);
+        for (const Manager3dMode::Instrument& i : mode->instruments) {
+            EXPECT_EQ(i.root->activeSelf(), i.family == shown) << i.family;
+            if (i.family != shown) continue;
+            EXPECT_EQ(i.root->name(), shown);
+            // Its own head: a whistle's window or a flute's embouchure hole.
+            EXPECT_EQ(i.root->FindChild("Whistle")->FindChild("Embouchure") != nullptr, !g.fipple);
+            EXPECT_EQ(mode->handsMesh.get(), i.handsMesh.get());
+            EXPECT_EQ(mode->_animator.get(), i.animator.get());
+        }
+        ASSERT_EQ(output->holes.size(), 6u);
+        for (std::size_t h = 0; h < 6; ++h) {
+            EXPECT_EQ(output->holes[h].get(), mode->holes[h].get());
+            // On its own tube, at its own height, shown at the tin whistle's size.
+            const glm::vec3 at = output->holes[h]->transform().position();
+            EXPECT_NEAR(at.y, g.holeY[h] * g.Scale(), 1e-4f) << h;
+            EXPECT_NEAR(at.z, -g.RadiusAt(g.holeY[h]) * g.Scale(), 1e-4f) << h;
+        }
+    }
+    // Hidden hands stay hidden on another family's instrument.
+    mode->OnButton3dMode();
+    mode->ShowFamily("woodenFlute");
+    EXPECT_FALSE(mode->handsMesh->enabled());
+    mode->OnButton3dMode();
+    EXPECT_TRUE(mode->handsMesh->enabled());
 }
 
 TEST_F(Instrument3dTest, WithTheHandsHiddenTheDisplaysMarkersShowOnTheHoles) {
@@ -160,7 +200,7 @@ TEST_F(Instrument3dTest, WithTheHandsHiddenTheDisplaysMarkersShowOnTheHoles) {
     Frames(1);
     const auto frame = offscreen.Render(engine());
     ASSERT_NE(frame, nullptr);
-    const glm::vec3 up(0, 0.3f * WG::holeRadius, 0);
+    const glm::vec3 up(0, 0.3f * WG::kTinWhistle.holeRadius, 0);
     EXPECT_TRUE(MarkerBlue(Seen(*frame, HoleCentre(0)))) << Describe(Seen(*frame, HoleCentre(0)));
     EXPECT_TRUE(MarkerBlue(Seen(*frame, HoleCentre(1) + up))) << Describe(Seen(*frame, HoleCentre(1) + up));
     EXPECT_TRUE(Dark(Seen(*frame, HoleCentre(1) - up))) << Describe(Seen(*frame, HoleCentre(1) - up));

@@ -36,3 +36,20 @@ def read_flutes(path):
         if not isinstance(flute, dict):
             raise CatalogueError(f"{path}: flute {fi} is not an object")
         yield fi, flute
+
+
+# The instrument families whose pictures and sounds differ. A flute names its family in the
+# optional member "family"; without it a flute is a tin whistle, as older catalogues show every
+# instrument. The application's list is FLUTE_FAMILIES in src/catalogue/flute.h.
+FAMILIES = ("tinWhistle", "lowWhistle", "woodenFlute")
+DEFAULT_FAMILY = FAMILIES[0]
+
+
+def family_of(flute, where):
+    """The family of one flute object; a CatalogueError naming `where` for an unknown one."""
+    family = flute.get("family")
+    if family is None:
+        return DEFAULT_FAMILY
+    if not isinstance(family, str) or family not in FAMILIES:
+        raise CatalogueError(f"{where}: family {family!r} is not one of {', '.join(FAMILIES)}")
+    return family

@@ -90,6 +90,8 @@ INSTRUMENTS = [
     ("FluteD", "Wooden flute in D", "D4", WRITTEN_AT_PITCH),
 ]
 D_WHISTLE = "WhistleD"
+# The family of each instrument (catalogue_json.FAMILIES): it chooses the pictures and sounds.
+FAMILY = {"LowWhistleD": "lowWhistle", "FluteD": "woodenFlute"}
 
 # The naming conventions cover C3..B7: every note the catalogue's instruments sound, and every
 # note their music is written on (the B\u266d whistle's lowest is written B\u266d3), and then some.
@@ -326,7 +328,8 @@ def make_flutes():
                 "midiNumber": str(midi),
             })
         make_ornaments(notes, lowest)
-        flutes.append({"fluteName": flute_name, "fullName": full_name, "keyNote": key_note, "notesList": notes})
+        flutes.append({"fluteName": flute_name, "fullName": full_name, "keyNote": key_note, "notesList": notes,
+                       "family": FAMILY.get(flute_name, "tinWhistle")})
     return flutes
 
 

@@ -23,7 +23,8 @@ import zlib
 from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "catalogue"))
-from catalogue_json import CatalogueError, is_plain_file_name, read_flutes  # noqa: E402
+from catalogue_json import FAMILIES as FAMILIES_OF_CATALOGUE  # noqa: E402
+from catalogue_json import CatalogueError, family_of, is_plain_file_name, read_flutes  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DEFAULT_CATALOGUE = os.path.join(ROOT, "resources", "Json", "flutes_settings.json")
@@ -31,27 +32,9 @@ DEFAULT_PHOTOS = os.path.join(ROOT, "resources", "FlutePhotos")
 DEFAULT_UI = os.path.join(ROOT, "resources", "UI")
 
 # Bumped whenever a change alters the drawing, so --check sees pictures drawn by an older tool.
-RENDER_VERSION = "1"
+RENDER_VERSION = "2"
 
-# ---- geometry of the instrument (pixels of the 360 x 1080 picture, y downwards) --------------
-
-WIDTH, HEIGHT = 360, 1080
-CX = WIDTH // 2
-HOLE_COUNT = 6
-HOLE_RADIUS = 24
-# Left hand 0-2, right hand 3-5; the wider step between 2 and 3 is the gap between the hands.
-HOLE_Y = (410, 510, 610, 750, 850, 950)
-TUBE_HALF = 42
-TUBE_TOP, TUBE_BOTTOM = 300, 1056
-HEAD_HALF, HEAD_TIP_HALF = 50, 40          # the head is wider than the tube it sits on
-HEAD_TOP, HEAD_SHOULDER, HEAD_BOTTOM = 24, 140, 330
-WINDOW_HALF, WINDOW_TOP, BLADE_Y, RAMP_BOTTOM = 20, 214, 248, 282
-# A finger is a band 60 px wide with a squarish rounded tip; the tip's straight lower edge is
-# what leaves exactly the lower half of a half-closed hole visible.
-FINGER_HALF = 30
-FINGER_TIP_RADIUS = 22
-# Marker sprites are drawn at this size over a hole, so the open ring's inside is the hole's edge.
-MARKER_SCALE = 1.5
+# The families' measures are with their drawing, under "the instruments" below.
 
 # ---- colours (0-255) ---------------------------------------------------------------------------
 
@@ -70,6 +53,15 @@ NAIL_TIP = (252, 238, 228)
 SHADOW = (0, 0, 0)
 MARKER = (18, 52, 168)
 WHITE = (255, 255, 255)
+ALUMINIUM = (186, 192, 200)
+ALUMINIUM_EDGE = (60, 66, 74)
+POLYMER = (44, 44, 50)
+POLYMER_EDGE = (8, 8, 10)
+WOOD = (104, 56, 28)
+WOOD_EDGE = (46, 22, 8)
+EMBOUCHURE_WALL = (92, 50, 24)
+SILVER = (200, 202, 208)
+SILVER_EDGE = (90, 92, 98)
 
 
 # ---- holes strings ---------------------------------------------------------------------------
@@ -98,9 +90,25 @@ def parse_holes(text):
 
 def load_pictures(path):
     """Reads the catalogue and returns {photoName: holes string} in first-use order."""
+    return {name: holes for name, (holes, _) in _read_catalogue(path).items()}
+
+
+def load_family_pictures(path):
+    """{picture file name: (family, holes string)}: every fingering picture the display shows,
+    each family's flutes with their family's pictures, in first-use order."""
+    out = {}
+    for name, (holes, families) in _read_catalogue(path).items():
+        for family in families:
+            out[FAMILY_BY_NAME[family].photo_file(name)] = (FAMILY_BY_NAME[family], holes)
+    return out
+
+
+def _read_catalogue(path):
+    """{photoName: (holes string, [families using it])} in first-use order."""
     pictures, first_use = {}, {}
     for fi, flute in read_flutes(path):
         flute_name = flute.get("fluteName")
+        family = family_of(flute, f"{path}: flute {fi} ({flute_name!r})")
         for ni, note in enumerate(flute.get("notesList") or []):
             if not isinstance(note, dict):
                 raise CatalogueError(f"{path}: flute {fi} ({flute_name!r}), note {ni}: not an object")
@@ -121,10 +129,12 @@ def load_pictures(path):
                 except ValueError as error:
                     raise CatalogueError(f"{where}: holesIndexes: {error}") from error
                 if name not in pictures:
-                    pictures[name], first_use[name] = holes, where
-                elif pictures[name] != holes:
+                    pictures[name], first_use[name] = (holes, []), where
+                elif pictures[name][0] != holes:
                     raise CatalogueError(f"{where}: photoName {name!r} has holesIndexes {holes!r} "
-                                         f"here but {pictures[name]!r} at {first_use[name]}")
+                                         f"here but {pictures[name][0]!r} at {first_use[name]}")
+                if family not in pictures[name][1]:
+                    pictures[name][1].append(family)
     return pictures
 
 
@@ -133,6 +143,12 @@ def load_pictures(path):
 
 def circle(cx, cy, r):
     return (lambda x, y: math.hypot(x - cx, y - cy) - r), (cx - r, cy - r, cx + r, cy + r)
+
+
+def ellipse(cx, cy, a, b):
+    """An ellipse of half axes a (x) and b (y); the distance is exact on the axes, near enough
+    elsewhere for a one-pixel anti-aliased edge."""
+    return (lambda x, y: (math.hypot((x - cx) / a, (y - cy) / b) - 1) * min(a, b)), (cx - a, cy - b, cx + a, cy + b)
 
 
 def box(x0, y0, x1, y1, r=0.0):
@@ -411,87 +427,215 @@ def _across_x(base, left, right, **kw):
     return colour
 
 
-# ---- the instrument --------------------------------------------------------------------------
+# ---- the instruments (pixels of the 360 x 1080 pictures, y downwards) ---------------------------
 
-def tube_shape():
-    return box(CX - TUBE_HALF, TUBE_TOP, CX + TUBE_HALF, TUBE_BOTTOM, 5)
-
-
-def head_shape():
-    r = 10    # rounding of every corner: the polygon is drawn r inside and grown by r
-    outline = [(CX - HEAD_TIP_HALF + r, HEAD_TOP + r), (CX + HEAD_TIP_HALF - r, HEAD_TOP + r),
-               (CX + HEAD_HALF - r, HEAD_SHOULDER), (CX + HEAD_HALF - r, HEAD_BOTTOM - r),
-               (CX - HEAD_HALF + r, HEAD_BOTTOM - r), (CX - HEAD_HALF + r, HEAD_SHOULDER)]
-    return grow(polygon(outline), r)
-
-
-def body_shape():
-    return union(tube_shape(), head_shape())
+WIDTH, HEIGHT = 360, 1080
+CX = WIDTH // 2
+HOLE_COUNT = 6
+# Marker sprites are drawn at this size over a hole, so the open ring's inside is the hole's edge.
+MARKER_SCALE = 1.5
+# The tin whistle's picture is drawn at this many centimetres a pixel; the fingers are a
+# player's fingers at that scale (a band 60 px wide), and shrink on a larger instrument's picture.
+TIN_CM_PER_PIXEL = 0.023
+FINGER_HALF = 30
+FINGER_TIP_RADIUS = 22
 
 
-def draw_instrument(canvas):
-    """The whistle without fingers: brass tube, plastic head with window and blade, six holes."""
-    canvas.paint(tube_shape(), _across_x(BRASS, CX - TUBE_HALF, CX + TUBE_HALF),
-                 stroke=BRASS_EDGE, stroke_width=3)
-    # The tube's far end, slightly shaded so it reads as an open end rather than a cut.
-    canvas.paint(intersect(tube_shape(), below(TUBE_BOTTOM - 10)),
-                 _across_x(BRASS, CX - TUBE_HALF, CX + TUBE_HALF, ambient=0.25, specular=0.3),
-                 stroke=BRASS_EDGE, stroke_width=3)
+class Family:
+    """One family's instrument as its pictures draw it: measures in pixels, colours, head.
 
-    def head_colour(x, y):
-        half = HEAD_HALF if y >= HEAD_SHOULDER else HEAD_TIP_HALF + (HEAD_HALF - HEAD_TIP_HALF) * (
-            max(0.0, y - HEAD_TOP) / (HEAD_SHOULDER - HEAD_TOP))
-        return _cylinder(HEAD, (x - CX) / half, ambient=0.45, specular=0.45, shininess=30)
-    canvas.paint(head_shape(), head_colour, stroke=HEAD_EDGE, stroke_width=3)
+    Every family's picture is 360 x 1080 px with the mouthpiece at the top; a family drawn at
+    more centimetres a pixel is a larger instrument, and the fingers on it are drawn smaller.
+    """
 
-    # Window: the dark opening above the blade, and the lit ramp below the blade's edge.
-    canvas.paint(box(CX - WINDOW_HALF, WINDOW_TOP, CX + WINDOW_HALF, BLADE_Y + 2, 4), WINDOW)
+    def __init__(self, name, image, cm_per_pixel, hole_radius, hole_y, tube_top, tube_bottom,
+                 tube_half, foot_half, tube, tube_edge, prefix):
+        self.name, self.image, self.cm_per_pixel = name, image, cm_per_pixel
+        self.hole_radius, self.hole_y = hole_radius, tuple(hole_y)
+        self.tube_top, self.tube_bottom = tube_top, tube_bottom
+        self.tube_half, self.foot_half = tube_half, foot_half   # half widths at top and foot
+        self.tube, self.tube_edge = tube, tube_edge
+        self.prefix = prefix                                     # of its fingering pictures' names
+        self.scale = TIN_CM_PER_PIXEL / cm_per_pixel             # of the fingers, against the tin whistle's
 
-    def ramp(x, y):
-        t = (y - BLADE_Y) / (RAMP_BOTTOM - BLADE_Y)
-        light, dark = (214, 222, 216), _cylinder(HEAD, (x - CX) / HEAD_HALF)
-        return tuple(a + (b - a) * t for a, b in zip(light, dark))
-    canvas.paint(box(CX - WINDOW_HALF, BLADE_Y, CX + WINDOW_HALF, RAMP_BOTTOM, 3), ramp,
-                 stroke=HEAD_EDGE, stroke_width=2)
-    canvas.paint(box(CX - WINDOW_HALF, WINDOW_TOP, CX + WINDOW_HALF, RAMP_BOTTOM, 4),
-                 (0, 0, 0, 0), stroke=HEAD_EDGE, stroke_width=3)
+    def photo_file(self, photo_name):
+        """The packaged picture of a fingering for this family (FamilyPhotoName in the app)."""
+        return self.prefix + photo_name
 
-    for y in HOLE_Y:
-        canvas.paint(circle(CX, y, HOLE_RADIUS), HOLE)
-        # The lower inside wall of the drilled hole catches the light from above.
-        canvas.paint(subtract(circle(CX, y, HOLE_RADIUS - 1), circle(CX, y - 5, HOLE_RADIUS)),
-                     HOLE_WALL)
+    def half_at(self, y):
+        """Half width of the body tube at height y: a cone from tube_half to foot_half."""
+        t = (y - self.tube_top) / (self.tube_bottom - self.tube_top)
+        return self.tube_half + (self.foot_half - self.tube_half) * max(0.0, min(1.0, t))
+
+    def tube_shape(self):
+        if self.tube_half == self.foot_half:
+            return box(CX - self.tube_half, self.tube_top, CX + self.tube_half, self.tube_bottom, 5)
+        r = 5
+        return grow(polygon([(CX - self.tube_half + r, self.tube_top + r), (CX + self.tube_half - r, self.tube_top + r),
+                             (CX + self.foot_half - r, self.tube_bottom - r),
+                             (CX - self.foot_half + r, self.tube_bottom - r)]), r)
+
+    def tube_colour(self, **shading):
+        table = {}
+
+        def colour(x, y):
+            key = (int(x), int(y) // 8)
+            if key not in table:
+                table[key] = _cylinder(self.tube, (x - CX) / self.half_at(y), **shading)
+            return table[key]
+        return colour
+
+    def head_shape(self):
+        raise NotImplementedError
+
+    def body_shape(self):
+        return union(self.tube_shape(), self.head_shape())
+
+    def draw_tube(self, canvas):
+        canvas.paint(self.tube_shape(), self.tube_colour(), stroke=self.tube_edge, stroke_width=3)
+        # The tube's far end, slightly shaded so it reads as an open end rather than a cut.
+        canvas.paint(intersect(self.tube_shape(), below(self.tube_bottom - 10)),
+                     self.tube_colour(ambient=0.25, specular=0.3), stroke=self.tube_edge, stroke_width=3)
+
+    def draw_holes(self, canvas):
+        r = self.hole_radius
+        for y in self.hole_y:
+            canvas.paint(circle(CX, y, r), HOLE)
+            # The lower inside wall of the drilled hole catches the light from above.
+            canvas.paint(subtract(circle(CX, y, r - 1), circle(CX, y - 5 * r / 24, r)), HOLE_WALL)
+
+    def draw(self, canvas):
+        self.draw_tube(canvas)
+        self.draw_head(canvas)
+        self.draw_holes(canvas)
 
 
-def finger_geometry(hole, half):
-    """(shape, tip x, centre y, direction) of the finger on a hole.
+class FippleWhistle(Family):
+    """A whistle: a tube with a plastic (or polymer) head holding the windway, window and blade."""
+
+    def __init__(self, *args, head, head_edge, head_half, head_tip_half, head_top, head_shoulder,
+                 head_bottom, window_half, window_top, blade_y, ramp_bottom, **kw):
+        super().__init__(*args, **kw)
+        self.head, self.head_edge = head, head_edge
+        self.head_half, self.head_tip_half = head_half, head_tip_half
+        self.head_top, self.head_shoulder, self.head_bottom = head_top, head_shoulder, head_bottom
+        self.window_half, self.window_top, self.blade_y, self.ramp_bottom = window_half, window_top, blade_y, ramp_bottom
+
+    def head_shape(self):
+        r = 10    # rounding of every corner: the polygon is drawn r inside and grown by r
+        outline = [(CX - self.head_tip_half + r, self.head_top + r), (CX + self.head_tip_half - r, self.head_top + r),
+                   (CX + self.head_half - r, self.head_shoulder), (CX + self.head_half - r, self.head_bottom - r),
+                   (CX - self.head_half + r, self.head_bottom - r), (CX - self.head_half + r, self.head_shoulder)]
+        return grow(polygon(outline), r)
+
+    def draw_head(self, canvas):
+        def head_colour(x, y):
+            half = self.head_half if y >= self.head_shoulder else self.head_tip_half + (
+                self.head_half - self.head_tip_half) * (max(0.0, y - self.head_top) / (self.head_shoulder - self.head_top))
+            return _cylinder(self.head, (x - CX) / half, ambient=0.45, specular=0.45, shininess=30)
+        canvas.paint(self.head_shape(), head_colour, stroke=self.head_edge, stroke_width=3)
+
+        # Window: the dark opening above the blade, and the lit ramp below the blade's edge.
+        w, top, blade, ramp_bottom = self.window_half, self.window_top, self.blade_y, self.ramp_bottom
+        canvas.paint(box(CX - w, top, CX + w, blade + 2, 4), WINDOW)
+
+        def ramp(x, y):
+            t = (y - blade) / (ramp_bottom - blade)
+            light, dark = (214, 222, 216), _cylinder(self.head, (x - CX) / self.head_half)
+            return tuple(a + (b - a) * t for a, b in zip(light, dark))
+        canvas.paint(box(CX - w, blade, CX + w, ramp_bottom, 3), ramp, stroke=self.head_edge, stroke_width=2)
+        canvas.paint(box(CX - w, top, CX + w, ramp_bottom, 4), (0, 0, 0, 0), stroke=self.head_edge, stroke_width=3)
+
+
+class TransverseFlute(Family):
+    """A wooden flute: a cylindrical head joint with the embouchure hole and a crown, no fipple,
+    on a conical body, with silver rings at the joint and the foot."""
+
+    def __init__(self, *args, embouchure_y, embouchure_half, crown_top, crown_bottom, joint_y, **kw):
+        super().__init__(*args, **kw)
+        self.embouchure_y, self.embouchure_half = embouchure_y, embouchure_half   # (across, along)
+        self.crown_top, self.crown_bottom, self.joint_y = crown_top, crown_bottom, joint_y
+
+    def head_shape(self):
+        return box(CX - self.tube_half, self.crown_bottom - 6, CX + self.tube_half, self.joint_y + 4, 4)
+
+    def _ring(self, canvas, top, bottom, half):
+        canvas.paint(box(CX - half, top, CX + half, bottom, 3),
+                     lambda x, y: _cylinder(SILVER, (x - CX) / half, ambient=0.5, specular=0.7, shininess=40),
+                     stroke=SILVER_EDGE, stroke_width=2)
+
+    def draw_head(self, canvas):
+        # The head joint, the same wood as the body, cylindrical.
+        canvas.paint(self.head_shape(), lambda x, y: _cylinder(self.tube, (x - CX) / self.tube_half),
+                     stroke=self.tube_edge, stroke_width=3)
+        # Crown at the top, ferrule where the head meets the body, and one at the foot.
+        self._ring(canvas, self.crown_top, self.crown_bottom, self.tube_half - 2)
+        self._ring(canvas, self.joint_y - 10, self.joint_y + 12, self.tube_half + 3)
+        self._ring(canvas, self.tube_bottom - 26, self.tube_bottom, self.foot_half + 3)
+        # The embouchure hole: an oval across the tube, its far wall lit.
+        a, b = self.embouchure_half
+        y0 = self.embouchure_y
+        canvas.paint(ellipse(CX, y0, a, b), HOLE, stroke=self.tube_edge, stroke_width=2)
+        canvas.paint(subtract(ellipse(CX, y0, a - 1, b - 1), ellipse(CX, y0 - 5, a, b)), EMBOUCHURE_WALL)
+
+
+FAMILIES = [
+    FippleWhistle(
+        "tinWhistle", "Instrument", TIN_CM_PER_PIXEL, 24,
+        # Left hand 0-2, right hand 3-5; the wider step between 2 and 3 is the gap between the hands.
+        (410, 510, 610, 750, 850, 950), 300, 1056, 42, 42, BRASS, BRASS_EDGE, "",
+        head=HEAD, head_edge=HEAD_EDGE, head_half=50, head_tip_half=40, head_top=24, head_shoulder=140,
+        head_bottom=330, window_half=20, window_top=214, blade_y=248, ramp_bottom=282),
+    # A low whistle: twice the tin whistle's size, wide bore, holes in the lower half, a polymer
+    # head hardly wider than the aluminium tube.
+    FippleWhistle(
+        "lowWhistle", "Instrument_lowWhistle", 0.034, 18,
+        (470, 560, 650, 775, 865, 955), 282, 1058, 54, 54, ALUMINIUM, ALUMINIUM_EDGE, "lowWhistle_",
+        head=POLYMER, head_edge=POLYMER_EDGE, head_half=59, head_tip_half=48, head_top=20, head_shoulder=100,
+        head_bottom=290, window_half=16, window_top=196, blade_y=222, ramp_bottom=246),
+    TransverseFlute(
+        "woodenFlute", "Instrument_woodenFlute", 0.030, 19,
+        (450, 550, 650, 775, 870, 965), 370, 1058, 46, 34, WOOD, WOOD_EDGE, "woodenFlute_",
+        embouchure_y=175, embouchure_half=(20, 15), crown_top=16, crown_bottom=52, joint_y=362),
+]
+FAMILY_BY_NAME = {f.name: f for f in FAMILIES}
+FAMILY_NAMES = FAMILIES_OF_CATALOGUE
+assert tuple(FAMILY_BY_NAME) == FAMILY_NAMES, "a picture for every family of the catalogue, in its order"
+TIN_WHISTLE = FAMILIES[0]
+
+
+def finger_geometry(family, hole, half):
+    """(shape, tip x, centre y, direction, finger half width) of the finger on a hole.
 
     Left-hand fingers (holes 0-2) come from the picture's right, right-hand ones from its left,
-    as a player facing us holds the whistle. A half-closed hole's finger is slid up by half its
-    width, so its straight lower edge runs through the hole's centre.
+    as a player facing us holds the instrument. A half-closed hole's finger is slid up by half
+    its width, so its straight lower edge runs through the hole's centre.
     """
+    k = family.scale
+    finger_half, tip_radius = FINGER_HALF * k, FINGER_TIP_RADIUS * k
     towards = -1 if hole < 3 else 1                      # the way the fingertip points
-    tip = CX + towards * (HOLE_RADIUS + FINGER_TIP_RADIUS)
+    tip = CX + towards * (family.hole_radius + tip_radius)
     base = WIDTH + 40 if towards < 0 else -40
-    y = HOLE_Y[hole] - (FINGER_HALF if half else 0)
-    shape = box(min(tip, base), y - FINGER_HALF, max(tip, base), y + FINGER_HALF, FINGER_TIP_RADIUS)
-    return shape, tip, y, towards
+    y = family.hole_y[hole] - (finger_half if half else 0)
+    shape = box(min(tip, base), y - finger_half, max(tip, base), y + finger_half, tip_radius)
+    return shape, tip, y, towards, finger_half
 
 
-def draw_finger(canvas, hole, half):
-    shape, tip, y, towards = finger_geometry(hole, half)
+def draw_finger(canvas, family, hole, half):
+    shape, tip, y, towards, finger_half = finger_geometry(family, hole, half)
+    k = family.scale
 
     def fade(x, _y):
         # The finger fades out towards the hand, so it reads as a finger and not a bar.
         along = (x - tip) * -towards
-        return _clamp01((200 - along) / 70)
+        return _clamp01((200 * k - along) / (70 * k))
 
     table = {}
 
     def skin(_x, py):
         key = int(py - y + 100)
         if key not in table:
-            table[key] = _cylinder(SKIN, (py - y) / FINGER_HALF, ambient=0.55, specular=0.18,
+            table[key] = _cylinder(SKIN, (py - y) / finger_half, ambient=0.55, specular=0.18,
                                    shininess=10, light=(-0.55, 0.83))
         return table[key]
     canvas.paint(shape, skin, stroke=SKIN_EDGE, stroke_width=3, opacity=fade)
@@ -499,62 +643,70 @@ def draw_finger(canvas, hole, half):
     # Creases over the last joint, bowed towards the tip.
     facing = 180 if towards < 0 else 0
     for along in (64, 72):
-        centre = tip - towards * (along + 24)
-        canvas.paint(arc(centre, y, 24, facing - 38, facing + 38, 2.5), SKIN_EDGE, opacity=0.5)
+        centre = tip - towards * (along + 24) * k
+        canvas.paint(arc(centre, y, 24 * k, facing - 38, facing + 38, 2.5), SKIN_EDGE, opacity=0.5)
 
     # The nail: we see the back of the fingertip.
-    near, far = tip - towards * 6, tip - towards * 40
-    nail = box(min(near, far), y - 16, max(near, far), y + 16, 12)
-    canvas.paint(nail, lambda x, py: _cylinder(NAIL, (py - y) / 18, ambient=0.7, specular=0.25),
+    near, far = tip - towards * 6 * k, tip - towards * 40 * k
+    nail = box(min(near, far), y - 16 * k, max(near, far), y + 16 * k, 12 * k)
+    canvas.paint(nail, lambda x, py: _cylinder(NAIL, (py - y) / (18 * k), ambient=0.7, specular=0.25),
                  stroke=NAIL_EDGE, stroke_width=2.5)
-    free_edge = (lambda x, _y: (x - (near - towards * 7)) * towards), (-1e9, -1e9, 1e9, 1e9)
+    free_edge = (lambda x, _y: (x - (near - towards * 7 * k)) * towards), (-1e9, -1e9, 1e9, 1e9)
     canvas.paint(intersect(grow(nail, -2.5), free_edge), NAIL_TIP)
 
 
-def draw_fingering(canvas, closed, half):
+def draw_fingering(canvas, family, closed, half):
     """Fingers on the closed and half-closed holes of an instrument already drawn."""
-    body = body_shape()
+    body = family.body_shape()
     fingers = [(h, False) for h in sorted(closed)] + [(h, True) for h in sorted(half)]
     for hole, is_half in fingers:
-        shape = finger_geometry(hole, is_half)[0]
+        shape = finger_geometry(family, hole, is_half)[0]
         canvas.paint(move(shape, 0, 6), SHADOW, opacity=0.3, soft=10, clip=body)
     for hole, is_half in sorted(fingers):
-        draw_finger(canvas, hole, is_half)
+        draw_finger(canvas, family, hole, is_half)
 
 
-_instrument = None
+_instruments = {}
 
 
-def instrument_canvas():
-    global _instrument
-    if _instrument is None:
-        _instrument = Canvas(WIDTH, HEIGHT)
-        draw_instrument(_instrument)
-    return _instrument
+def instrument_canvas(family=TIN_WHISTLE):
+    if family.name not in _instruments:
+        canvas = Canvas(WIDTH, HEIGHT)
+        family.draw(canvas)
+        _instruments[family.name] = canvas
+    return _instruments[family.name]
 
 
-def fingering_png(holes):
+def fingering_png(holes, family=TIN_WHISTLE):
     closed, half = parse_holes(holes)
-    canvas = instrument_canvas().copy()
-    draw_fingering(canvas, closed, half)
-    return png_bytes(canvas, {"Holes": holes, "Render version": RENDER_VERSION})
+    canvas = instrument_canvas(family).copy()
+    draw_fingering(canvas, family, closed, half)
+    return png_bytes(canvas, {"Holes": holes, "Family": family.name, "Render version": RENDER_VERSION})
+
+
+def family_layout(family):
+    """Where the holes of one family's instrument picture (and fingering pictures) are."""
+    marker = round(family.hole_radius * 2 * MARKER_SCALE)
+    return {
+        "family": family.name,
+        "image": family.image,
+        "width": WIDTH,
+        "height": HEIGHT,
+        "cmPerPixel": family.cm_per_pixel,
+        "holeDiameter": family.hole_radius * 2,
+        "holeDiameterFraction": round(family.hole_radius * 2 / WIDTH, 6),
+        "markerDiameter": marker,
+        "markerDiameterFraction": round(marker / WIDTH, 6),
+        "holes": [{"index": i, "x": CX, "y": y, "xFraction": round(CX / WIDTH, 6),
+                   "yFraction": round(y / HEIGHT, 6)} for i, y in enumerate(family.hole_y)],
+    }
 
 
 def instrument_layout():
-    """Where the holes of Instrument.png (and of every fingering picture) are."""
-    marker = round(HOLE_RADIUS * 2 * MARKER_SCALE)
     return {
-        "image": "Instrument.png",
-        "width": WIDTH,
-        "height": HEIGHT,
         "origin": "top left, y downwards",
-        "holeDiameter": HOLE_RADIUS * 2,
-        "holeDiameterFraction": round(HOLE_RADIUS * 2 / WIDTH, 6),
-        "markerDiameter": marker,
-        "markerDiameterFraction": round(marker / WIDTH, 6),
         "fractionsOf": "x and diameters of the width, y of the height",
-        "holes": [{"index": i, "x": CX, "y": y, "xFraction": round(CX / WIDTH, 6),
-                   "yFraction": round(y / HEIGHT, 6)} for i, y in enumerate(HOLE_Y)],
+        "families": [family_layout(f) for f in FAMILIES],
     }
 
 
@@ -674,12 +826,13 @@ UI_SPRITES = {
 
 
 def ui_png(name):
-    if name == "Instrument":
-        return png_bytes(instrument_canvas(), {"Render version": RENDER_VERSION})
+    for family in FAMILIES:
+        if name == family.image:
+            return png_bytes(instrument_canvas(family), {"Render version": RENDER_VERSION})
     return png_bytes(UI_SPRITES[name](), {"Render version": RENDER_VERSION})
 
 
-UI_PICTURES = ["Instrument"] + list(UI_SPRITES)
+UI_PICTURES = [f.image for f in FAMILIES] + list(UI_SPRITES)
 LAYOUT_FILE = "instrument_layout.json"
 
 
@@ -690,20 +843,23 @@ def layout_bytes():
 # ---- commands --------------------------------------------------------------------------------
 
 def check(pictures, photos_dir, ui_dir):
-    """Problems (missing or stale files, failing) and notes (extra files); prints both."""
+    """Problems (missing or stale files, failing) and notes (extra files); prints both.
+
+    pictures is load_family_pictures' {file name: (family, holes)}."""
     problems, notes = [], []
     present = set()
     if os.path.isdir(photos_dir):
         present = {f[:-4] for f in os.listdir(photos_dir) if f.endswith(".png")}
-    for name, holes in pictures.items():
+    for name, (family, holes) in pictures.items():
         path = os.path.join(photos_dir, name + ".png")
         if name not in present:
-            problems.append(f"missing {path} (holes {holes!r})")
+            problems.append(f"missing {path} (holes {holes!r}, {family.name})")
             continue
         text = read_png_text(path)
-        if text.get("Holes") != holes or text.get("Render version") != RENDER_VERSION:
-            problems.append(f"stale {path}: drawn for holes {text.get('Holes')!r} by render version "
-                            f"{text.get('Render version')!r}, the catalogue says {holes!r} "
+        drawn = (text.get("Holes"), text.get("Family"), text.get("Render version"))
+        if drawn != (holes, family.name, RENDER_VERSION):
+            problems.append(f"stale {path}: drawn for holes {drawn[0]!r} of the {drawn[1]} by render version "
+                            f"{drawn[2]!r}, the catalogue says {holes!r} of the {family.name} "
                             f"(version {RENDER_VERSION})")
     for name in sorted(present - set(pictures)):
         notes.append(f"extra {os.path.join(photos_dir, name + '.png')}: no photoName names it")
@@ -727,8 +883,9 @@ def check(pictures, photos_dir, ui_dir):
 
 
 def _render_photo(job):
-    name, holes, photos_dir = job
-    return name, write_if_changed(os.path.join(photos_dir, name + ".png"), fingering_png(holes))
+    name, family_name, holes, photos_dir = job
+    data = fingering_png(holes, FAMILY_BY_NAME[family_name])
+    return name, write_if_changed(os.path.join(photos_dir, name + ".png"), data)
 
 
 def _render_ui(job):
@@ -746,14 +903,14 @@ def main(argv=None):
                         help="pictures drawn at once")
     args = parser.parse_args(argv)
     try:
-        pictures = load_pictures(args.catalogue)
+        pictures = load_family_pictures(args.catalogue)
     except CatalogueError as error:
         print(f"error: {error}", file=sys.stderr)
         return 2
     if args.check:
         return 1 if check(pictures, args.photos, args.ui) else 0
 
-    jobs = [(name, holes, args.photos) for name, holes in pictures.items()]
+    jobs = [(name, family.name, holes, args.photos) for name, (family, holes) in pictures.items()]
     ui_jobs = [(name, args.ui) for name in UI_PICTURES]
     written = 0
     with ProcessPoolExecutor(max_workers=max(1, args.jobs)) as pool:

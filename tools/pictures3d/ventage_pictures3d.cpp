@@ -2,11 +2,15 @@
 //
 //   --screens DIR        the main screen of the 3D edition at every camera station for a few
 //                        fingerings: DIR/station<N>_<holes>.png, and the time a frame takes
-//   --fingerings DIR     for every fingering picture the catalogue names, the whistle seen from
+//   --fingerings DIR     for every fingering picture the catalogue names, the instrument seen from
 //                        the front with the hands in that pose, 360 × 1080 on a transparent
-//                        ground, as resources/FlutePhotos has them: DIR/<photoName>.png
+//                        ground, as resources/FlutePhotos has them: DIR/<photoName>.png for the
+//                        tin whistle
+//                        and every other family's: DIR/<family>_<photoName>.png
 //   --holes "0 1 2h"     only these holes strings (repeatable; "all": every one of the catalogue)
 //   --stations 0,2,4     only these stations (with --screens)
+//   --flute NAME         show this flute's fingerings, on its family's instrument (with --screens):
+//                        DIR/NAME_station<N>_<holes>.png
 // Run from anywhere; resources are found beside the program (engine/platform/resources_dir.h) unless VENTAGE_RESOURCES says otherwise.
 
 #include <SDL.h>
@@ -94,9 +98,11 @@ void BuildMain3d() {
     scenes::Build3dEdition(*canvas, *output, parts);
 }
 
-/// Shows the first note of the catalogue whose variant has this holes string.
-bool ShowFingering(MainSceneController& main, const std::string& holes) {
-    for (const Flute& f : main.flutes)
+/// Shows the first note of the catalogue (of `flute` only, unless it is empty) whose variant has
+/// this holes string.
+bool ShowFingering(MainSceneController& main, const std::string& holes, const std::string& flute) {
+    for (const Flute& f : main.flutes) {
+        if (!flute.empty() && f.name != flute) continue;
         for (const Note& n : f.notes)
             for (std::size_t v = 0; v < n.noteVariants.size(); ++v)
                 if (n.noteVariants[v].holesIndexes == holes) {
@@ -105,6 +111,7 @@ bool ShowFingering(MainSceneController& main, const std::string& holes) {
                     for (std::size_t k = 0; k < v; ++k) main.NextVariant();
                     return true;
                 }
+    }
     return false;
 }
 
@@ -130,7 +137,7 @@ std::vector<std::string> AllFingerings() {
     return out;
 }
 
-int Screens(const std::string& dir, std::vector<std::string> holes, std::vector<int> stations) {
+int Screens(const std::string& dir, std::vector<std::string> holes, std::vector<int> stations, const std::string& flute) {
     engine::HeadlessPlatform platform((std::filesystem::temp_directory_path() / "ventage-pictures3d").string(), "Headless");
     engine::EngineConfig config;
     config.platform = &platform;
@@ -165,8 +172,9 @@ int Screens(const std::string& dir, std::vector<std::string> holes, std::vector<
         const int columns = 4, rows = (static_cast<int>(stations.size()) + columns - 1) / columns;
         engine::Texture sheet(columns * static_cast<int>(scenes::kView3dWidth) / 2, rows * static_cast<int>(scenes::kView3dHeight) / 2);
         int tile = 0;
-        if (!ShowFingering(*main, h)) {
-            std::fprintf(stderr, "no note of the catalogue has the holes string \"%s\"\n", h.c_str());
+        if (!ShowFingering(*main, h, flute)) {
+            std::fprintf(stderr, "no note of %s has the holes string \"%s\"\n", flute.empty() ? "the catalogue" : flute.c_str(),
+                         h.c_str());
             continue;
         }
         for (int i = 0; i < 12; ++i) e.Step(1.0f / 60);  // the fingers reach the pose
@@ -178,7 +186,7 @@ int Screens(const std::string& dir, std::vector<std::string> holes, std::vector<
             auto frame = offscreen.Render(e);
             frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             ++frames;
-            const std::string file = dir + "/station" + std::to_string(s) + "_" + FileName(h) + ".png";
+            const std::string file = dir + "/" + (flute.empty() ? "" : flute + "_") + "station" + std::to_string(s) + "_" + FileName(h) + ".png";
             if (!frame || !frame->SavePng(file)) {
                 std::fprintf(stderr, "cannot write %s\n", file.c_str());
                 return 1;
@@ -186,7 +194,7 @@ int Screens(const std::string& dir, std::vector<std::string> holes, std::vector<
             PasteHalf(sheet, *frame, (tile % columns) * sheet.width() / columns, (tile / columns) * sheet.height() / rows);
             ++tile;
         }
-        sheet.SavePng(dir + "/sheet_" + FileName(h) + ".png");
+        sheet.SavePng(dir + "/" + (flute.empty() ? "" : flute + "_") + "sheet_" + FileName(h) + ".png");
     }
     std::printf("%d screens; %d triangles drawn in the last; per frame: %.2f ms in all, %.2f ms for the 3D pass\n", frames,
                 pass.stats().triangles, frames ? frameSeconds * 1000 / frames : 0.0, frames ? passSeconds * 1000 / frames : 0.0);
@@ -205,20 +213,24 @@ int Screens(const std::string& dir, std::vector<std::string> holes, std::vector<
     return 0;
 }
 
-/// The holes string and picture name of every distinct fingering picture of the catalogue.
-std::vector<std::pair<std::string, std::string>> AllPictures() {
+/// The holes string and picture name of every distinct fingering picture of a family's flutes,
+/// named as the display looks it up (FamilyPhotoName).
+std::vector<std::pair<std::string, std::string>> AllPictures(std::string_view family) {
     std::vector<std::pair<std::string, std::string>> out;
     std::set<std::string> seen;
     for (const Flute& f : ResourcesLoader::LoadFlutes())
-        for (const Note& n : f.notes)
-            for (const NoteVariants& v : n.noteVariants)
-                if (!v.photoName.empty() && seen.insert(v.photoName).second) out.push_back({v.holesIndexes, v.photoName});
+        if (f.Family() == family)
+            for (const Note& n : f.notes)
+                for (const NoteVariants& v : n.noteVariants)
+                    if (!v.photoName.empty() && seen.insert(v.photoName).second)
+                        out.push_back({v.holesIndexes, FamilyPhotoName(family, v.photoName)});
     return out;
 }
 
-/// The whistle from the front as the 2D pictures show it (360 × 1080, 0.023 cm a pixel, centred
-/// on the picture's middle), with the hands in each fingering's pose, on a transparent ground:
-/// drawn once on black and once on white, a pixel that differs is ground.
+/// Each family's instrument from the front as its 2D pictures show it (360 × 1080 at 0.023 cm a
+/// pixel of the tin whistle's size, which the 3D edition scales every family to, centred on the
+/// picture's middle), with the hands in each fingering's pose, on a transparent ground: drawn
+/// once on black and once on white, a pixel that differs is ground.
 int Fingerings(const std::string& dir, const std::vector<std::string>& only) {
     engine::HeadlessPlatform platform((std::filesystem::temp_directory_path() / "ventage-pictures3d").string(), "Headless");
     engine::EngineConfig config;
@@ -245,7 +257,9 @@ int Fingerings(const std::string& dir, const std::vector<std::string>& only) {
     engine::MeshPass::AddTo(offscreen.renderer());
     std::filesystem::create_directories(dir);
     int written = 0;
-    for (const auto& [holes, name] : AllPictures()) {
+    for (const WhistleGeometry::Measures* family : WhistleGeometry::kFamilies) {
+      mode->ShowFamily(std::string(family->family));
+      for (const auto& [holes, name] : AllPictures(family->family)) {
         if (!only.empty() && std::find(only.begin(), only.end(), holes) == only.end()) continue;
         mode->PlayNote(holes);
         e.Step(HandPoses::kMoveSeconds);
@@ -267,6 +281,7 @@ int Fingerings(const std::string& dir, const std::vector<std::string>& only) {
             return 1;
         }
         ++written;
+      }
     }
     std::printf("%d fingering pictures written to %s\n", written, dir.c_str());
     return 0;
@@ -275,7 +290,7 @@ int Fingerings(const std::string& dir, const std::vector<std::string>& only) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string screens, fingerings;
+    std::string screens, fingerings, flute;
     std::vector<std::string> holes;
     std::vector<int> stations;
     for (int i = 1; i < argc; ++i) {
@@ -291,18 +306,21 @@ int main(int argc, char** argv) {
             screens = value();
         else if (a == "--fingerings")
             fingerings = value();
+        else if (a == "--flute")
+            flute = value();
         else if (a == "--holes")
             holes.push_back(value());
         else if (a == "--stations") {
             std::stringstream list(value());
             for (std::string s; std::getline(list, s, ',');) stations.push_back(std::stoi(s));
         } else {
-            std::fprintf(stderr, "usage: ventage-pictures3d [--screens DIR] [--fingerings DIR] [--holes H]... [--stations 0,1]\n");
+            std::fprintf(stderr,
+                         "usage: ventage-pictures3d [--screens DIR] [--fingerings DIR] [--holes H]... [--stations 0,1] [--flute NAME]\n");
             return 2;
         }
     }
     int status = 0;
-    if (!screens.empty()) status |= Screens(screens, holes, stations);
+    if (!screens.empty()) status |= Screens(screens, holes, stations, flute);
     if (!fingerings.empty()) status |= Fingerings(fingerings, holes);
     return status;
 }

@@ -25,7 +25,7 @@ import render_sounds
 
 A4_MIDI = 69
 A4_HZ = 440.0
-DEFAULT_TOLERANCE_CENTS = 15.0
+DEFAULT_TOLERANCE_CENTS = 10.0
 
 # The measured window: 0.5 s centred in the sustained part of a ~1.3 s tone.
 WINDOW_START_S = 0.4

@@ -15,7 +15,7 @@ import argparse
 import json
 import math
 import os
-import re
+import random
 import shutil
 import struct
 import subprocess
@@ -28,7 +28,7 @@ from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass, field
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "catalogue"))
-from catalogue_json import CatalogueError, is_plain_file_name, read_flutes  # noqa: E402
+from catalogue_json import CatalogueError, family_of, is_plain_file_name, read_flutes  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DEFAULT_CATALOGUE = os.path.join(ROOT, "resources", "Json", "flutes_settings.json")
@@ -53,7 +53,7 @@ SILENCE_DBFS = -60.0
 FADE_OUT_S = 0.05
 OGG_QUALITY = "4"
 # Bumped whenever a change above alters the rendered sound, so --check sees stale files.
-RENDER_VERSION = "1"
+RENDER_VERSION = "3"
 
 # General MIDI programmes (0-based programme-change values) and the instruments using them.
 PICCOLO, FLUTE, RECORDER, WHISTLE, OCARINA = 72, 73, 74, 78, 79
@@ -61,18 +61,28 @@ PROGRAMME_NAMES = {PICCOLO: "Piccolo", FLUTE: "Flute", RECORDER: "Recorder",
                    WHISTLE: "Whistle", OCARINA: "Ocarina"}
 
 
-def programme_for(flute_name, full_name):
-    """GM programme for one instrument of the catalogue, chosen by its names.
+# Each family sounds as its own kind of flute (see README.md for the candidates rejected).
+FAMILY_PROGRAMMES = {
+    "tinWhistle": PICCOLO,     # bright, nearly pure; in tune over the whistles' whole range
+    "lowWhistle": RECORDER,    # a fipple flute too, with a soft, hollow low register
+    "woodenFlute": FLUTE,      # a transverse flute: breathy, with a strong second harmonic
+}
 
-    Low whistles and flutes get the GM flute, whose breathy low register is the nearer match.
-    The high whistles (and anything else, such as a fife) get the piccolo: a bright, nearly pure
-    tone that is in tune over the whistles' whole range; the sound font's recorder, acoustically
-    the closest, falls silent above MIDI 97, and its "Whistle" is a sine with a wide vibrato.
-    """
-    text = f"{flute_name} {full_name}".lower()
-    if re.search(r"\blow\b", text) or ("flute" in text and "whistle" not in text):
-        return FLUTE
-    return PICCOLO
+
+# And its own colour on top of the programme: the low whistle darker and purer, the wooden flute
+# with the breath noise of an embouchure hole (see colour()).
+FAMILY_COLOURS = {
+    "tinWhistle": None,
+    "lowWhistle": ("lowpass", 2000.0),     # one-pole low-pass, Hz
+    "woodenFlute": ("breath", -28.0),      # noise 1.5-8 kHz, dB below the tone, following it
+}
+BREATH_BAND_HZ = (1500.0, 8000.0)
+ENVELOPE_S = 0.02
+
+
+def programme_for(family):
+    """GM programme for one instrument family of the catalogue (catalogue_json.FAMILIES)."""
+    return FAMILY_PROGRAMMES[family]
 
 
 @dataclass
@@ -80,6 +90,7 @@ class Clip:
     name: str
     midi: int
     programme: int
+    family: str = "tinWhistle"
     users: list = field(default_factory=list)     # "flute/note" texts, for messages
 
 
@@ -90,8 +101,8 @@ def load_clips(path, warn=None):
     by_lower = {}
     for fi, flute in read_flutes(path):
         flute_name = flute.get("fluteName") or ""
-        full_name = flute.get("fullName") or ""
-        programme = programme_for(flute_name, full_name)
+        family = family_of(flute, f"{path}: flute {fi} ({flute_name!r})")
+        programme = programme_for(family)
         notes = flute.get("notesList") or []
         if not isinstance(notes, list):
             raise CatalogueError(f"{path}: flute {fi} ({flute_name!r}): notesList is not an array")
@@ -119,7 +130,7 @@ def load_clips(path, warn=None):
                 if other is not None:
                     raise CatalogueError(f"{where}: audioClipName {name!r} differs from {other!r} "
                                          "only in letter case; the application cannot tell them apart")
-                clip = clips[name] = Clip(name, midi, programme)
+                clip = clips[name] = Clip(name, midi, programme, family)
                 by_lower[name.lower()] = name
             elif clip.midi != midi:
                 raise CatalogueError(f"{where}: audioClipName {name!r} has midiNumber {midi} here "
@@ -150,8 +161,17 @@ def _ticks(seconds):
     return round(seconds * TICKS_PER_QUARTER * 1e6 / MICROSECONDS_PER_QUARTER)
 
 
-def note_midi_file(midi, programme):
-    """A format-0 standard MIDI file holding one note on channel 1."""
+# Pitch bend: the centre value, and its units per cent with the synthesizer's default range of
+# two semitones either way.
+BEND_CENTRE = 8192
+BEND_PER_CENT = 8192 / 200
+# A clip whose first rendering is further than this from its note is bent back to it: the sound
+# font's samples are tuned a few cents off (up to 9 cents sharp on the GM flute).
+TUNE_WITHIN_CENTS = 2.0
+
+
+def note_midi_file(midi, programme, bend=BEND_CENTRE):
+    """A format-0 standard MIDI file holding one note on channel 1, bent by `bend`."""
     on, off, end = 0, _ticks(NOTE_OFF_S), _ticks(MIDI_END_S)
     events = [
         (0, b"\xFF\x51\x03" + MICROSECONDS_PER_QUARTER.to_bytes(3, "big")),
@@ -161,6 +181,7 @@ def note_midi_file(midi, programme):
         (0, bytes([0xB0, 10, 64])),            # pan centre
         (0, bytes([0xB0, 91, 40])),            # a little reverb: a room, not a hall
         (0, bytes([0xB0, 93, 0])),             # no chorus: it detunes
+        (0, bytes([0xE0, bend & 0x7F, bend >> 7])),
         (on, bytes([0x90, midi, VELOCITY])),
         (off, bytes([0x80, midi, 64])),
         (end, b"\xFF\x2F\x00"),
@@ -239,6 +260,40 @@ def level_and_trim(samples):
     return Levelled(out, 20.0 * math.log10(gain), limited)
 
 
+def _one_pole(samples, cutoff_hz, high=False):
+    """A one-pole low-pass (or the high-pass left over) at cutoff_hz."""
+    a = math.exp(-2.0 * math.pi * cutoff_hz / SAMPLE_RATE)
+    out, y = [], 0.0
+    for v in samples:
+        y = (1.0 - a) * v + a * y
+        out.append(v - y if high else y)
+    return out
+
+
+def colour(samples, family, seed):
+    """The family's colour applied to the synthesized tone (see FAMILY_COLOURS)."""
+    kind = FAMILY_COLOURS.get(family)
+    if kind is None:
+        return samples
+    if kind[0] == "lowpass":
+        return _one_pole(samples, kind[1])
+    # Breath: band-limited noise whose level follows the tone's envelope, kind[1] dB below it.
+    noise_source = random.Random(seed)
+    noise = [noise_source.uniform(-1.0, 1.0) for _ in samples]
+    noise = _one_pole(_one_pole(_one_pole(noise, BREATH_BAND_HZ[0], high=True), BREATH_BAND_HZ[1]), BREATH_BAND_HZ[1])
+    noise_rms = rms(noise) or 1.0
+    width = max(1, int(ENVELOPE_S * SAMPLE_RATE))
+    gain = dbfs(kind[1]) / noise_rms
+    out, energy = [], 0.0
+    for i, v in enumerate(samples):
+        energy += v * v
+        if i >= width:
+            energy -= samples[i - width] ** 2
+        envelope = math.sqrt(max(0.0, energy) / width)
+        out.append(v + gain * envelope * noise[i])
+    return out
+
+
 # ---- rendering -----------------------------------------------------------------------------
 
 def clip_tags(clip, soundfont):
@@ -246,27 +301,53 @@ def clip_tags(clip, soundfont):
         "TITLE": clip.name,
         "MIDINUMBER": str(clip.midi),
         "GMPROGRAM": f"{clip.programme} {PROGRAMME_NAMES.get(clip.programme, '')}".strip(),
+        "COLOUR": " ".join(str(v) for v in FAMILY_COLOURS.get(clip.family) or ("none",)),
         "SOUNDFONT": os.path.basename(soundfont),
         "RENDERVERSION": RENDER_VERSION,
     }
+
+
+def _synthesize(clip, soundfont, tmp, bend):
+    mid, raw = os.path.join(tmp, "note.mid"), os.path.join(tmp, "raw.wav")
+    with open(mid, "wb") as f:
+        f.write(note_midi_file(clip.midi, clip.programme, bend))
+    subprocess.run(["fluidsynth", "-ni", "-q", "-F", raw, "-r", str(SAMPLE_RATE), "-g", str(SYNTH_GAIN),
+                    "-O", "s16", "-T", "wav", soundfont, mid],
+                   check=True, stdout=subprocess.DEVNULL)
+    return level_and_trim(colour(read_wav(raw), clip.family, zlib.crc32(clip.name.encode("utf-8"))))
+
+
+def tuned(clip, soundfont, tmp):
+    """The levelled clip and the bend in cents that brought it within TUNE_WITHIN_CENTS.
+
+    The pitch is measured as measure_pitch.py measures it; a clip with no measurable pitch is
+    left unbent (measure_pitch.py then fails on it).
+    """
+    import measure_pitch  # it imports this module, so only here
+    levelled = _synthesize(clip, soundfont, tmp, BEND_CENTRE)
+    f0 = measure_pitch.estimate_f0(levelled.samples, SAMPLE_RATE)
+    if f0 is None:
+        return levelled, 0.0
+    deviation = measure_pitch.cents(f0, measure_pitch.midi_to_hz(clip.midi))
+    if abs(deviation) <= TUNE_WITHIN_CENTS:
+        return levelled, 0.0
+    bend = max(0, min(16383, BEND_CENTRE - round(deviation * BEND_PER_CENT)))
+    return _synthesize(clip, soundfont, tmp, bend), (bend - BEND_CENTRE) / BEND_PER_CENT
 
 
 def render_clip(clip, sounds_dir, soundfont):
     """Renders one clip; returns (status, Levelled) where status is 'written' or 'unchanged'."""
     target = os.path.join(sounds_dir, clip.name + ".ogg")
     with tempfile.TemporaryDirectory(prefix="ventage-sound-") as tmp:
-        mid, raw, levelled_wav, ogg = (os.path.join(tmp, n) for n in ("note.mid", "raw.wav", "tone.wav", "tone.ogg"))
-        with open(mid, "wb") as f:
-            f.write(note_midi_file(clip.midi, clip.programme))
-        subprocess.run(["fluidsynth", "-ni", "-q", "-F", raw, "-r", str(SAMPLE_RATE), "-g", str(SYNTH_GAIN),
-                        "-O", "s16", "-T", "wav", soundfont, mid],
-                       check=True, stdout=subprocess.DEVNULL)
-        levelled = level_and_trim(read_wav(raw))
+        levelled_wav, ogg = os.path.join(tmp, "tone.wav"), os.path.join(tmp, "tone.ogg")
+        levelled, bend_cents = tuned(clip, soundfont, tmp)
         write_wav(levelled_wav, levelled.samples)
         # A fixed stream serial per name keeps the encoded bytes the same from run to run.
         serial = zlib.crc32(clip.name.encode("utf-8")) & 0x7FFFFFFF
         command = ["oggenc", "-Q", "-q", OGG_QUALITY, "-s", str(serial), "-o", ogg]
-        for key, value in clip_tags(clip, soundfont).items():
+        # The bend is a measured result, not an input: --check does not compare it.
+        tags = dict(clip_tags(clip, soundfont), PITCHBEND=f"{bend_cents:+.1f} cents")
+        for key, value in tags.items():
             command += ["-c", f"{key}={value}"]
         subprocess.run(command + [levelled_wav], check=True)
         with open(ogg, "rb") as f:

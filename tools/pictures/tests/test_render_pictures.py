@@ -62,8 +62,11 @@ def variant(photo, holes):
     return {"photoName": photo, "holesIndexes": holes}
 
 
-def catalogue(*variants):
-    return [{"fluteName": "WhistleD", "notesList": [{"noteName": "D5", "noteVariants": list(variants)}]}]
+def catalogue(*variants, family=None):
+    flute = {"fluteName": "WhistleD", "notesList": [{"noteName": "D5", "noteVariants": list(variants)}]}
+    if family:
+        flute["family"] = family
+    return [flute]
 
 
 class HolesTest(unittest.TestCase):
@@ -109,6 +112,7 @@ class LoadPicturesTest(unittest.TestCase):
             ("no name", catalogue(variant("", "0")), "not a plain file name"),
             ("a hole the whistle lacks", catalogue(variant("P", "0 7")), "names hole 7"),
             ("not an array", {"fluteName": "x"}, "not a JSON array"),
+            ("an unknown family", catalogue(variant("P", "0"), family="bagpipe"), "family 'bagpipe' is not one of"),
         ]
         for name, document, message in cases:
             with self.subTest(name), self.assertRaises(rp.CatalogueError) as raised:
@@ -118,35 +122,50 @@ class LoadPicturesTest(unittest.TestCase):
 
 
 class PicturesTest(unittest.TestCase):
-    """Looks at the drawn pixels where the layout says the holes are."""
+    """Looks at the drawn pixels where the layout says each family's holes are."""
 
     @classmethod
     def setUpClass(cls):
-        cls.layout = rp.instrument_layout()
-        cls.radius = cls.layout["holeDiameter"] / 2
+        cls.layouts = {f["family"]: f for f in rp.instrument_layout()["families"]}
 
-    def hole_halves(self, image, hole):
+    def hole_halves(self, image, family, hole):
         """Pixels in the upper and lower half of a hole, halfway between centre and edge."""
-        spot = self.layout["holes"][hole]
-        return (pixel(image, spot["x"], spot["y"] - self.radius / 2),
-                pixel(image, spot["x"], spot["y"] + self.radius / 2))
+        layout = self.layouts[family.name]
+        spot, radius = layout["holes"][hole], layout["holeDiameter"] / 2
+        return (pixel(image, spot["x"], spot["y"] - radius / 2),
+                pixel(image, spot["x"], spot["y"] + radius / 2))
 
     def test_fingers_cover_closed_holes_and_the_upper_half_of_half_holes(self):
-        for holes in ("0 1 2 3 4 5", "", "0 1 2 3 4h", "0 2 3 4 5", "1 2 5h 0", "0h 3h"):
-            closed, half = rp.parse_holes(holes)
-            image = decode_png(rp.fingering_png(holes))
-            for hole in range(rp.HOLE_COUNT):
-                upper, lower = self.hole_halves(image, hole)
-                with self.subTest(holes=holes, hole=hole):
-                    self.assertTrue(is_skin(upper) if hole in closed | half else is_dark(upper), upper)
-                    self.assertTrue(is_skin(lower) if hole in closed else is_dark(lower), lower)
+        for family in rp.FAMILIES:
+            for holes in ("0 1 2 3 4 5", "", "0 1 2 3 4h", "1 2 5h 0", "0h 3h"):
+                closed, half = rp.parse_holes(holes)
+                image = decode_png(rp.fingering_png(holes, family))
+                for hole in range(rp.HOLE_COUNT):
+                    upper, lower = self.hole_halves(image, family, hole)
+                    with self.subTest(family=family.name, holes=holes, hole=hole):
+                        self.assertTrue(is_skin(upper) if hole in closed | half else is_dark(upper), upper)
+                        self.assertTrue(is_skin(lower) if hole in closed else is_dark(lower), lower)
 
-    def test_instrument_has_the_fingering_pictures_geometry(self):
-        image = decode_png(rp.ui_png("Instrument"))
-        self.assertEqual(image[:2], (self.layout["width"], self.layout["height"]))
-        for hole in range(rp.HOLE_COUNT):
-            self.assertTrue(all(map(is_dark, self.hole_halves(image, hole))), hole)
-        self.assertEqual(pixel(image, 2, 2)[3], 0)              # transparent around the body
+    def test_each_family_has_its_own_instrument_with_the_fingering_pictures_geometry(self):
+        self.assertEqual([f["family"] for f in rp.instrument_layout()["families"]], list(rp.FAMILY_NAMES))
+        drawn = set()
+        for family in rp.FAMILIES:
+            layout = self.layouts[family.name]
+            data = rp.ui_png(layout["image"])
+            drawn.add(data)
+            image = decode_png(data)
+            self.assertEqual(image[:2], (layout["width"], layout["height"]))
+            for hole in range(rp.HOLE_COUNT):
+                self.assertTrue(all(map(is_dark, self.hole_halves(image, family, hole))), (family.name, hole))
+            self.assertEqual(pixel(image, 2, 2)[3], 0)              # transparent around the body
+        self.assertEqual(len(drawn), len(rp.FAMILIES))
+
+    def test_the_flute_has_an_embouchure_hole_and_no_window(self):
+        whistle, flute = rp.FAMILY_BY_NAME["tinWhistle"], rp.FAMILY_BY_NAME["woodenFlute"]
+        tin, wooden = decode_png(rp.ui_png(whistle.image)), decode_png(rp.ui_png(flute.image))
+        self.assertTrue(is_dark(pixel(tin, rp.CX, (whistle.window_top + whistle.blade_y) / 2)))
+        self.assertFalse(is_dark(pixel(wooden, rp.CX, (whistle.window_top + whistle.blade_y) / 2)))
+        self.assertTrue(is_dark(pixel(wooden, rp.CX, flute.embouchure_y)))
 
     def test_markers(self):
         # (sprite, centre, upper half, lower half, on the ring): True = marker colour, False = clear
@@ -185,7 +204,8 @@ class FoldersTest(unittest.TestCase):
             self.catalogue = os.path.join(tmp, "flutes_settings.json")
             self.photos, self.ui = os.path.join(tmp, "FlutePhotos"), os.path.join(tmp, "UI")
             with open(self.catalogue, "w", encoding="utf-8") as f:
-                json.dump(catalogue(variant("Fingering_0h", "0h"), variant("Fingering_open", "")), f)
+                json.dump(catalogue(variant("Fingering_0h", "0h"), variant("Fingering_open", "")) +
+                          catalogue(variant("Fingering_0h", "0h"), family="lowWhistle"), f)
 
             code, out = self.run_tool()
             self.assertEqual(code, 0)
@@ -200,6 +220,15 @@ class FoldersTest(unittest.TestCase):
             code, out = self.run_tool("--check")
             self.assertEqual(code, 0)
             self.assertIn("extra", out)
+
+            # Each family's flutes get their family's pictures, and only those.
+            self.assertEqual(sorted(os.listdir(self.photos)),
+                             ["Fingering_0h.png", "Fingering_old.png", "Fingering_open.png", "lowWhistle_Fingering_0h.png"])
+            # A picture drawn for another family under this name is stale.
+            with open(os.path.join(self.photos, "lowWhistle_Fingering_0h.png"), "wb") as f:
+                f.write(rp.fingering_png("0h"))
+            self.assertIn("stale", self.run_tool("--check")[1])
+            self.run_tool()
 
             os.remove(os.path.join(self.photos, "Fingering_0h.png"))
             code, out = self.run_tool("--check")

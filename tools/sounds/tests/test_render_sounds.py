@@ -20,8 +20,11 @@ def note(clip, midi, name="N"):
     return {"noteName": name, "audioClipName": clip, "midiNumber": midi}
 
 
-def flute(notes, name="WhistleD", full="Tin whistle in D"):
-    return {"fluteName": name, "fullName": full, "notesList": notes}
+def flute(notes, name="WhistleD", full="Tin whistle in D", family=None):
+    f = {"fluteName": name, "fullName": full, "notesList": notes}
+    if family:
+        f["family"] = family
+    return f
 
 
 class LoadClipsTest(unittest.TestCase):
@@ -37,13 +40,21 @@ class LoadClipsTest(unittest.TestCase):
         clips, warnings = self.load([
             flute([note("D5", "74"), note("E5", "76")]),
             flute([note("E5", "76"), note("D4", "62"), note(None, "63"), note("", "64")],
-                  name="LowWhistleD", full="Low whistle in D"),
+                  name="LowWhistleD", full="Low whistle in D", family="lowWhistle"),
         ])
         self.assertEqual([(c.name, c.midi) for c in clips], [("D5", 74), ("E5", 76), ("D4", 62)])
         self.assertEqual(clips[1].users, ["WhistleD/N", "LowWhistleD/N"])
-        self.assertEqual(clips[2].programme, render_sounds.FLUTE)
+        self.assertEqual(clips[2].programme, render_sounds.RECORDER)
         # Two notes without a clip, and one clip shared by instruments of different programmes.
         self.assertEqual(len(warnings), 3)
+
+    def test_each_family_has_its_own_programme(self):
+        cases = [(None, render_sounds.PICCOLO), ("tinWhistle", render_sounds.PICCOLO),
+                 ("lowWhistle", render_sounds.RECORDER), ("woodenFlute", render_sounds.FLUTE)]
+        for family, programme in cases:
+            with self.subTest(family):
+                clips, _ = self.load([flute([note("X", "62")], family=family)])
+                self.assertEqual(clips[0].programme, programme)
 
     def test_faults_are_named(self):
         cases = [
@@ -55,6 +66,7 @@ class LoadClipsTest(unittest.TestCase):
             ("a path for a name", [flute([note("../D5", "74")])], "not a plain file name"),
             ("one clip, two pitches", [flute([note("D5", "74"), note("D5", "86")])], "has midiNumber 86"),
             ("names equal but for case", [flute([note("D5", "74"), note("d5", "74")])], "letter case"),
+            ("an unknown family", [flute([note("D5", "74")], family="bagpipe")], "family 'bagpipe' is not one of"),
         ]
         for name, document, message in cases:
             with self.subTest(name):
@@ -116,7 +128,8 @@ class RenderTest(unittest.TestCase):
         self.sounds = os.path.join(self.tmp, "Sounds")
         with open(self.catalogue, "w") as f:
             json.dump([flute([note("WhistleD_A5", "81")]),
-                       flute([note("FluteD_D4", "62")], name="FluteD", full="Wooden flute in D")], f)
+                       flute([note("FluteD_D4", "62")], name="FluteD", full="Wooden flute in D",
+                             family="woodenFlute")], f)
 
     def command(self, *args):
         with open(os.devnull, "w") as quiet:
@@ -136,7 +149,8 @@ class RenderTest(unittest.TestCase):
                 self.assertLessEqual(len(samples) / rate, render_sounds.MAX_LENGTH_S + 0.01)
                 deviation = measure_pitch.cents(measure_pitch.estimate_f0(samples, rate),
                                                 measure_pitch.midi_to_hz(midi))
-                self.assertLess(abs(deviation), measure_pitch.DEFAULT_TOLERANCE_CENTS)
+                # Bent back to the note when the sound font's sample is a few cents off.
+                self.assertLessEqual(abs(deviation), render_sounds.TUNE_WITHIN_CENTS + 0.5)
                 tone = samples[int(render_sounds.TONE_FROM_S * rate):int(render_sounds.TONE_TO_S * rate)]
                 level = 20 * math.log10(render_sounds.rms(tone))
                 self.assertAlmostEqual(level, render_sounds.TARGET_RMS_DBFS, delta=0.5)
