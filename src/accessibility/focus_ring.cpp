@@ -91,7 +91,12 @@ void FocusRing::Follow() {
     engine::RectTransform* r = ring.get();
     if (!r) return;
     engine::Selectable* s = focused_.get();
-    if (s && (!s->gameObject().ActiveInHierarchy() || !s->IsInteractable())) {
+    // A control that went away, or that a page opened since now covers, loses the focus.
+    engine::GameObject* canvas = root.get();
+    engine::GameObject* page = canvas ? FindOpenPage(*canvas) : nullptr;
+    bool covered = page != nullptr;
+    for (engine::GameObject* o = s ? &s->gameObject() : nullptr; o && covered; o = o->parent()) covered = o != page;
+    if (s && (!s->gameObject().ActiveInHierarchy() || !s->IsInteractable() || covered)) {
         focused_ = {};
         s = nullptr;
     }

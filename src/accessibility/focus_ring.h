@@ -7,7 +7,8 @@
 // The controls are the interactable buttons and toggles under `root` that are shown and at
 // least partly on screen. While a page is open (an active child of `root` named "…Page") only
 // that page's controls take the focus. The ring appears with the first Tab and follows its
-// control when it moves; a control that goes away hands the focus to the first one.
+// control when it moves; a control that goes away, or that an opened page covers, loses the
+// focus, and the next Tab starts from the first control.
 
 #include <vector>
 

@@ -256,6 +256,8 @@ TEST_F(AccessibilityScreen, TabMovesAVisibleFocusRingAndEnterPresses) {
     ASSERT_EQ(ring->focused()->gameObject().name(), "btnSettings");
     Key(KeyCode::Return);
     ASSERT_TRUE(page->IsOpen());
+    EXPECT_EQ(ring->focused(), nullptr) << "the page covers the button that opened it";
+    EXPECT_FALSE(ringObject->activeSelf());
     GameObject* pageRoot = GameObject::Find("SettingsPage");
     for (Selectable* s : ring->Controls()) {
         bool inPage = false;
