@@ -53,6 +53,7 @@ std::string UsageText() {
            "                     the moment Listen opens it\n"
            "  --resources DIR    read the packaged resources from DIR\n"
            "  --events           print the usage events stored on this machine and exit\n"
+           "  --tune FILE        open the tunes of this ABC file and show the first one\n"
            "  --help             show this text\n";
 }
 
@@ -128,6 +129,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             ok = value(o.microphone, "a sound file");
         } else if (name == "--resources") {
             ok = value(o.resources, "a folder");
+        } else if (name == "--tune") {
+            ok = value(o.tune, "an ABC file");
         } else {
             out.error = (name.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + args[i];
             ok = false;

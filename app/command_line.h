@@ -3,7 +3,7 @@
 //
 //   ventage [--3d] [--size WxH] [--language NAME] [--headless] [--frames N]
 //           [--screenshot FILE] [--script FILE] [--dump-tree] [--microphone FILE] [--resources DIR]
-//           [--events]
+//           [--events] [--tune FILE]
 //
 // Options take their value as the next argument or after "=" (--frames=10).
 
@@ -28,6 +28,7 @@ struct CommandLine {
     std::string resources;
     std::string microphone;  ///< headless: a sound file the microphone hears
     bool events = false;  ///< print the stored usage events and exit
+    std::string tune;     ///< an ABC file to open in the tune view
 };
 
 struct ParsedCommandLine {

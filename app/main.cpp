@@ -141,7 +141,7 @@ int RunHeadless(const app::CommandLine& o, ScriptDriver& driver) {
     config.capture = &microphone;
     engine::Engine e(config);
     EventRecording events;
-    scenes::RegisterScenes(e, {o.edition3d});
+    scenes::RegisterScenes(e, {o.edition3d, o.tune});
     e.LoadScene(scenes::FirstScene());
     const long frames = o.frames.value_or(driver.script ? -1 : kHeadlessDefaultFrames);
     for (long f = 0; (frames < 0 || f < frames) && !e.quitRequested(); ++f) {
@@ -168,7 +168,7 @@ int RunWindowed(const app::CommandLine& o, ScriptDriver& driver) {
     config.capture = microphone.get();
     engine::Engine e(config);
     EventRecording events;
-    scenes::RegisterScenes(e, {o.edition3d});
+    scenes::RegisterScenes(e, {o.edition3d, o.tune});
     e.LoadScene(scenes::FirstScene());
     engine::SdlLoopOptions loop;
     loop.maxFrames = o.frames.value_or(-1);

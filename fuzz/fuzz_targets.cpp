@@ -17,6 +17,7 @@ const std::vector<FuzzTarget>& FuzzTargets() {
         {"audio_clip_decode", FuzzAudioClipDecode},
         {"command_line", FuzzCommandLine},
         {"microphone", FuzzMicrophone},
+        {"abc_reader", FuzzAbcReader},
     };
     return targets;
 }

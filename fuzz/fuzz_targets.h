@@ -49,3 +49,5 @@ int FuzzAudioClipDecode(const std::uint8_t* data, std::size_t size);
 int FuzzMicrophone(const std::uint8_t* data, std::size_t size);
 /// The command line: the arguments are the input cut at NUL bytes.
 int FuzzCommandLine(const std::uint8_t* data, std::size_t size);
+/// An ABC file, as the tune book reads it, and the MIDI file of each tune read.
+int FuzzAbcReader(const std::uint8_t* data, std::size_t size);

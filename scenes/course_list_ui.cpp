@@ -35,9 +35,7 @@ int BuildCourseButtons(RectTransform& list, GameObject& card, ScrolableList& scr
         auto& label = ui::PhraseLabel(b.gameObject(), "Label", {520, 104}, {40, 0}, course.title, 36, ui::kInk,
                                       TextAnchor::MiddleLeft);
         label.wrap = true;
-        b.onClick.Add([ref, call = handlers[made]] {
-            if (ScrolableList* l = ref.get()) (l->*call)();
-        });
+        b.onClick.Add(CallWhileAlive(ref, handlers[made]));
         ++made;
     }
     const glm::vec2 size{700, kRowHeight * static_cast<float>(made) + kMargin};

@@ -33,6 +33,7 @@
 #include "scenes/scene_builders.h"
 #include "scenes/piano_keys.h"
 #include "scenes/staff.h"
+#include "scenes/tunes_ui.h"
 #include "scenes/ui_kit.h"
 #include "scenes/written_pitch_ui.h"
 #include "scene/scrolable_list.h"
@@ -378,6 +379,7 @@ void BuildMain(const SceneOptions& options) {
     aligner.tavrelundaLogo = logo.GetComponent<RectTransform>();
     BuildCourseList(c, title);
     BuildListenUi(c);
+    BuildTunesUi(canvasGo, c, input, options);
     RateBox::Build(canvasGo);
     aligner.txtVariant = variantLabel.GetComponent<RectTransform>();
     aligner.btnNotesType = title.GetComponent<RectTransform>();

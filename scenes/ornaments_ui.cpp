@@ -169,11 +169,7 @@ OrnamentsUi BuildOrnamentsUi(GameObject& canvas, GameObject& chart, MainSceneCon
     ui.player = &player;
 
     Ref<OrnamentsPage> ref(&page);
-    auto call = [ref](void (OrnamentsPage::*what)()) {
-        return [ref, what] {
-            if (OrnamentsPage* p = ref.get()) (p->*what)();
-        };
-    };
+    auto call = [ref](void (OrnamentsPage::*what)()) { return CallWhileAlive(ref, what); };
     open.onClick.Add(call(&OrnamentsPage::Open));
     close.onClick.Add(call(&OrnamentsPage::Close));
     outside.onClick.Add(call(&OrnamentsPage::Close));

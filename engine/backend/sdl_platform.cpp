@@ -204,6 +204,12 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, Engine& engine) {
             renderer_->SetTarget(sdlRenderer_);
             engine.MarkVisualChange();
             break;
+        case SDL_DROPFILE:
+            if (event.drop.file) {
+                input.DropFile(event.drop.file);
+                SDL_free(event.drop.file);
+            }
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (event.key.repeat) break;

@@ -2,6 +2,7 @@
 // Ref<T>: a weak handle to an engine object. It reads as empty once its target is destroyed,
 // so no component ever holds a dangling pointer to another.
 
+#include <functional>
 #include <type_traits>
 
 #include "engine/core/engine_access.h"
@@ -35,5 +36,14 @@ public:
 private:
     ObjectId id_;
 };
+
+/// A listener that calls `method` on the target while it lives and does nothing after (a
+/// button's click bound to a component, say).
+template <class T>
+std::function<void()> CallWhileAlive(Ref<T> target, void (T::*method)()) {
+    return [target, method] {
+        if (T* t = target.get()) (t->*method)();
+    };
+}
 
 }  // namespace engine

@@ -132,7 +132,11 @@ void Input::Release(KeyCode key) {
     if (held_.erase(key) || down_.count(key)) up_.insert(key);
 }
 
+void Input::DropFile(std::string path) { droppedQueue_.push_back(std::move(path)); }
+
 void Input::BeginFrame() {
+    dropped_ = std::move(droppedQueue_);
+    droppedQueue_.clear();
     down_.clear();
     up_.clear();
     touchMouseDown_ = touchMouseUp_ = false;

@@ -74,6 +74,8 @@ public:
     bool simulateMouseWithTouches = false;
     /// Names of the connected game controllers (kept by the backend).
     std::vector<std::string> joystickNames;
+    /// Paths of the files dropped on the window since the last frame (this frame only).
+    const std::vector<std::string>& droppedFiles() const { return dropped_; }
 
     // Events (backends and tests) ------------------------------------------------------------
     void KeyDown(KeyCode key);
@@ -85,8 +87,9 @@ public:
     void TouchMove(int fingerId, glm::vec2 position);
     void TouchUp(int fingerId, glm::vec2 position);
     void SetAxis(const std::string& name, float value);
+    void DropFile(std::string path);
     /// True when events arrived that the next frame has not yet taken in.
-    bool HasQueuedEvents() const { return !queue_.empty(); }
+    bool HasQueuedEvents() const { return !queue_.empty() || !droppedQueue_.empty(); }
 
     /// Makes this frame's state from the queued events (called by the engine, step 2).
     void BeginFrame();
@@ -102,6 +105,7 @@ private:
     void Release(KeyCode key);
 
     std::vector<Event> queue_;
+    std::vector<std::string> droppedQueue_, dropped_;
     std::set<KeyCode> held_, down_, up_;
     std::map<std::string, float, std::less<>> axes_;
     glm::vec2 mousePosition_{0};

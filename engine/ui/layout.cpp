@@ -76,6 +76,11 @@ glm::vec2 Edges(const RectTransform& content) {
     const float left = content.PositionInParent().x + content.rect().x * content.transform().localScale().x;
     return {left, left + content.rect().width * content.transform().localScale().x};
 }
+/// Bottom and top edges, likewise.
+glm::vec2 VerticalEdges(const RectTransform& content) {
+    const float bottom = content.PositionInParent().y + content.rect().y * content.transform().localScale().y;
+    return {bottom, bottom + content.rect().height * content.transform().localScale().y};
+}
 }  // namespace
 
 void ScrollRect::Clamp() {
@@ -92,6 +97,17 @@ void ScrollRect::Clamp() {
     else if (e.y < view.x + view.width)
         shift = view.x + view.width - e.y;
     if (shift != 0) c->SetAnchoredPosition(c->anchoredPosition() + glm::vec2(shift, 0));
+    if (!vertical) return;
+    // A list taller than its view scrolls between its top at the view's top and its bottom at
+    // the view's bottom; a shorter one stays at the top.
+    const glm::vec2 v = VerticalEdges(*c);
+    const float top = view.y + view.height;
+    float lift = 0;
+    if (v.y - v.x <= view.height || v.y < top)
+        lift = top - v.y;
+    else if (v.x > view.y)
+        lift = view.y - v.x;
+    if (lift != 0) c->SetAnchoredPosition(c->anchoredPosition() + glm::vec2(0, lift));
 }
 
 float ScrollRect::horizontalNormalizedPosition() const {

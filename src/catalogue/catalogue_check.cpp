@@ -22,13 +22,6 @@ std::string VariantPath(std::size_t f, std::size_t n, std::size_t v) {
     return NotePath(f, n) + "/noteVariants/" + std::to_string(v);
 }
 
-// The keyboard reads midiNumber as a 32-bit decimal integer: the whole text must be one.
-bool IsDecimalInt32(const std::string& text) {
-    std::int32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size();
-}
-
 class Problems {
 public:
     Problems(std::string_view flutes, std::string_view conventions) : flutes_(flutes), conventions_(conventions) {}
@@ -83,12 +76,12 @@ void AddRunProblems(Problems& problems, const Flute& flute, std::size_t f) {
     std::int32_t previous = 0;
     bool havePrevious = false;
     for (std::size_t n = 0; n < flute.notes.size(); ++n) {
-        std::int32_t midi = 0;
-        if (!IsDecimalInt32(flute.notes[n].midiNumber)) {
+        const std::optional<int> parsed = flute.notes[n].Midi();
+        if (!parsed) {
             havePrevious = false;  // reported on its own
             continue;
         }
-        midi = std::stoi(flute.notes[n].midiNumber);
+        const std::int32_t midi = *parsed;
         if (havePrevious && midi <= previous)
             problems.Flutes(NotePath(f, n) + "/midiNumber",
                             "flute " + Quoted(flute.name) + ": note " + Quoted(flute.notes[n].name) + " (MIDI " +
@@ -175,7 +168,7 @@ std::vector<CatalogueProblem> CheckCatalogue(const std::vector<Flute>& flutes,
             noteNames.emplace(note.name, flute.name);
             if (auto first = namesInFlute.FirstPath(note.name, path); !first.empty())
                 problems.Flutes(path + "/noteName", "note name " + Quoted(note.name) + " is already used at " + first);
-            if (!IsDecimalInt32(note.midiNumber))
+            if (!note.Midi())  // the keyboard reads it so
                 problems.Flutes(path + "/midiNumber", "midiNumber " + Quoted(note.midiNumber) + " is not a decimal integer");
             if (note.audioClipName.empty())
                 problems.Flutes(path + "/audioClipName", "note " + Quoted(note.name) + " has no audioClipName");

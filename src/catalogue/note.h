@@ -1,6 +1,7 @@
 #pragma once
 // One note of one flute: its names, its fingerings (main one first), its sound.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct Note {
     std::string audioClipName;               ///< sound clip name (matched ignoring letter case)
     std::string midiNumber;                  ///< MIDI note number as decimal text, e.g. "74"
     std::vector<NoteOrnament> ornaments;     ///< optional: the ornaments it takes; absent = none
+
+    /// midiNumber read as a 32-bit decimal integer (the whole text must be one), or nullopt.
+    std::optional<int> Midi() const;
 
     bool operator==(const Note&) const = default;
 };

@@ -47,13 +47,6 @@ PrimaryPointer ReadPrimaryPointer(const engine::Input& in, int lastFinger) {
     return p;
 }
 
-/// The whole text is one 32-bit decimal integer (as the catalogue check demands).
-bool ParseMidiNumber(const std::string& text, std::int32_t& value) {
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value, 10);
-    return !text.empty() && error == std::errc() && stop == end;
-}
-
 }  // namespace
 
 void KeyboardController::Awake() {
@@ -146,12 +139,13 @@ void KeyboardController::GenerateKeyboard(const std::vector<Note>& notes) {
     const AspectRatios shape = aligner ? aligner->aspectRatio : AspectRatios::ASPECT_9_16;
     const MainSceneController* scene = sceneController.get();
     for (const Note& note : notes) {
-        std::int32_t midi = 0;
-        if (!ParseMidiNumber(note.midiNumber, midi)) {
+        const std::optional<int> parsed = note.Midi();
+        if (!parsed) {
             engine::Log::Error("Note '" + note.name + "' has the MIDI number \"" + note.midiNumber +
                                "\", which is not a decimal integer; it gets no piano key");
             continue;
         }
+        const int midi = *parsed;
         KeyProperty* key = nullptr;
         if (IsBlackKey(midi)) {
             if (!(key = MakeKey(blackKey))) continue;

@@ -18,6 +18,10 @@ void Manager3dMode::OnEnable() {
     Create3dMode();
 }
 
+void Manager3dMode::OnDestroy() {
+    if (instance_.get() == this) instance_.reset();
+}
+
 void Manager3dMode::Create3dMode() {
     engine::Engine& e = engine::Engine::Current();
     engine::Ref<Manager3dMode> self(this);

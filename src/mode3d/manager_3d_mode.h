@@ -58,6 +58,9 @@ public:
 
 protected:
     void OnEnable() override;
+    /// A destroyed instance is absent: its handle must not outlive its engine (a new engine
+    /// gives out the same object ids again).
+    void OnDestroy() override;
 
 private:
     static inline engine::Ref<Manager3dMode> instance_;

@@ -86,8 +86,9 @@ void InputController::OnDisable() {
 
 void InputController::Update() {
     const engine::Input& in = engine::Engine::Current().input();
-    // Escape first closes an open page (the page does that on the key going down); only an
-    // Escape pressed with no page open leaves the application.
+    // Escape first closes an open page (the pages in pagesClosedByEscape here when the key
+    // comes up, others themselves when it goes down); only an Escape pressed with no page open
+    // leaves the application.
     if (in.GetKeyDown(engine::KeyCode::Escape)) {
         FocusRing* ring = focusRing.get();
         engine::GameObject* canvas = ring ? ring->root.get() : nullptr;
@@ -101,8 +102,14 @@ void InputController::Update() {
             if (Button* close = btnHideNamingPage.get()) close->Press();
         }
     }
-    if (in.GetKeyUp(engine::KeyCode::Escape) && std::exchange(escapeClosesPage_, false)) return;
     if (in.GetKeyUp(engine::KeyCode::Escape)) {
+        const bool pageWasOpen = std::exchange(escapeClosesPage_, false);
+        for (auto page = pagesClosedByEscape.rbegin(); page != pagesClosedByEscape.rend(); ++page)
+            if (engine::GameObject* p = page->get(); p && p->activeSelf()) {
+                p->SetActive(false);
+                return;
+            }
+        if (pageWasOpen) return;  // it closed itself when the key went down
         if (engine::Application::isAndroid())
             engine::Application::MoveTaskToBack();
         else

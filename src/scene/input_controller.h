@@ -39,6 +39,8 @@ public:
     engine::Ref<LongPressButton> btnDown;
     engine::Ref<engine::Button> btnNextVariant;
     engine::Ref<engine::Button> btnPrevVariant;
+    /// Pages over the chart that Escape closes (the last one open first) instead of leaving.
+    std::vector<engine::Ref<engine::GameObject>> pagesClosedByEscape;
 
     engine::Ref<MainSceneController> sceneController;
     engine::Ref<OutputController> outputController;

@@ -17,7 +17,7 @@ using app::ParseCommandLine;
 TEST(CommandLineTest, ReadsEveryOption) {
     const auto parsed = ParseCommandLine({"--3d", "--size", "600x800", "--language=Russian", "--headless", "--frames", "10",
                                           "--screenshot", "shot.png", "--script", "run.txt", "--dump-tree", "--resources", "res",
-                                          "--microphone", "tone.wav"});
+                                          "--microphone", "tone.wav", "--tune", "reels.abc"});
     ASSERT_EQ(parsed.error, "");
     const app::CommandLine& o = parsed.options;
     EXPECT_TRUE(o.edition3d);
@@ -30,6 +30,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_TRUE(o.dumpTree);
     EXPECT_EQ(o.resources, "res");
     EXPECT_EQ(o.microphone, "tone.wav");
+    EXPECT_EQ(o.tune, "reels.abc");
     EXPECT_FALSE(o.help);
 }
 
@@ -61,7 +62,7 @@ TEST(CommandLineTest, BadOptionsGetOneLineNamingTheFault) {
 TEST(CommandLineTest, UsageExplainsEveryOption) {
     const std::string usage = app::UsageText();
     for (const char* option : {"--3d", "--size", "--language", "--headless", "--frames", "--screenshot", "--script",
-                               "--dump-tree", "--microphone", "--resources", "--help"})
+                               "--dump-tree", "--microphone", "--resources", "--tune", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -27,6 +27,7 @@ const std::vector<std::string> kInstalledFiles = {
     "bin/ventage-chart",
     "bin/ventage-catalogue",
     "bin/ventage-listen",
+    "bin/ventage-abc",
     "share/doc/ventage/LICENSE",
     "share/ventage/Json/flutes_settings.json",
     "share/ventage/Localization/Chinese.json",

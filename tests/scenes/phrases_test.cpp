@@ -1,7 +1,7 @@
 // Every text a user sees comes from the phrase files, in all six languages: each language has
 // every phrase of English, and each visible text of the shipped scenes, in each state a user
 // reaches, is one of its language's phrases (or language-neutral: a note name of the
-// catalogue, a number, a numeral, a sign). The texts also fit their boxes. The states are
+// catalogue, a number, a numeral, a sign, or a tune book's own words: titles and their lines). The texts also fit their boxes. The states are
 // written to the build folder's screens/<language>-<state>.png, and the table of texts to
 // screens/texts-<language>.txt.
 #include <gmock/gmock.h>
@@ -23,9 +23,11 @@
 #include "scene/main_scene_controller.h"
 #include "scene/scrolable_list.h"
 #include "scenes/scenes.h"
+#include "scenes/tunes_ui.h"
 #include "services/rate_box.h"
 #include "services/rate_box_conditions.h"
 #include "support/engine_fixture.h"
+#include "tunes/tune_book.h"
 
 namespace {
 using namespace engine;
@@ -79,6 +81,12 @@ protected:
         Frames(130 + 70);  // the first scene's two seconds, the main scene, its banner a second later
         main = engine().FindObjectOfType<MainSceneController>();
         ASSERT_NE(main, nullptr);
+        // A tune's title and its rhythm, key and origin are the ABC file's words, as a title is.
+        if (const auto* book = engine().FindObjectOfType<tunes::TuneBook>())
+            for (const auto& tune : book->tunes) {
+                tuneTexts.insert(tune->title);
+                tuneTexts.insert(scenes::TuneAbout(*tune));
+            }
         for (const Flute& flute : main->flutes)
             for (const Note& note : flute.notes)
                 for (const NamingConventionProperty& naming : main->namingProperties) {
@@ -115,7 +123,7 @@ protected:
             if (FilledWithNumbers(value, text)) return true;
         }
         static const std::set<std::string> numerals{"I", "II", "III", "IV", "V", "VI", "VII"};
-        return numerals.count(text) || WithoutLetters(text) || noteNames.count(text);
+        return numerals.count(text) || WithoutLetters(text) || noteNames.count(text) || tuneTexts.count(text);
     }
     /// `text` is `phrase` with each "{n}" replaced by a run of digits.
     static bool FilledWithNumbers(const std::string& phrase, const std::string& text) {
@@ -190,6 +198,7 @@ protected:
 
     MainSceneController* main = nullptr;
     std::set<std::string> noteNames;
+    std::set<std::string> tuneTexts;
     std::vector<SeenText> seen;
     FontLibrary fonts;
 };

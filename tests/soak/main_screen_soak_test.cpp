@@ -190,6 +190,18 @@ TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
     renderer.Attach(platform_);
     const int drawEvery = std::max(frames / 50, 10);
     Counts peakWarmUp, peakAfter;
+    // Instruments have keyboards of different sizes: the level includes each one's.
+    if (MainSceneController* m = engine().FindObjectOfType<MainSceneController>()) {
+        const std::string first = m->currentFlute ? m->currentFlute->name : "";
+        for (const Flute& f : std::vector<Flute>(m->flutes)) {
+            m->SetFluteByName(f.name, true);
+            Frames(1);
+            peakWarmUp.objects = std::max(peakWarmUp.objects, Now().objects);
+            peakWarmUp.components = std::max(peakWarmUp.components, Now().components);
+        }
+        m->SetFluteByName(first, true);
+        Frames(1);
+    }
     // Held and resident bytes at the middle of the run, by when every cache (texts, pictures,
     // sounds) has filled to its budget, and at the end.
     std::pair<std::size_t, std::size_t> settled, last;
