@@ -86,9 +86,10 @@ AccessibilityUi BuildAccessibilityUi(GameObject& canvas, GameObject& chart, Main
     ui::Label(open.gameObject(), "Label", {136, 40}, {0, -48}, Say("Settings"), 19, ui::kWhite);
     ui.open = &open;
 
-    auto& description = ui::Label(chart, "txtFingeringDescription", {1000, 130}, {0, 0}, "", 34, ui::kInk);
+    // Between the title and the pictures, right of the tunes button.
+    auto& description = ui::Label(chart, "txtFingeringDescription", {820, 140}, {0, 0}, "", 32, ui::kInk);
     description.wrap = true;
-    description.GetComponent<RectTransform>()->Place(kTop, {1000, 130}, {0, -330});
+    description.GetComponent<RectTransform>()->Place(kTop, {820, 140}, {110, -312});  // the top edge at the position
     description.raycastTarget = false;
     description.gameObject().SetActive(false);
 
