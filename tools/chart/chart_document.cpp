@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
@@ -385,4 +386,9 @@ ChartPdf WriteChartPdf(const ChartRequest& request) {
     result.bytes = std::move(bytes);
     result.pages = pageNumber;
     return result;
+}
+
+void ReleaseChartFonts() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }

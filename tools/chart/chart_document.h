@@ -55,3 +55,7 @@ struct ChartPdf {
 };
 
 ChartPdf WriteChartPdf(const ChartRequest& request);
+
+/// Gives back the fonts cairo and fontconfig keep for the rest of the process (a program that
+/// has drawn its last chart; the leak checker sees nothing held at exit).
+void ReleaseChartFonts();

@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
     request.text = [&localization](const std::string& key) { return localization.Text(key); };
 
     const ChartPdf pdf = WriteChartPdf(request);
+    ReleaseChartFonts();
     if (!pdf.error.empty()) return Fail("cannot draw the chart: " + pdf.error);
     if (const std::string error = engine::WriteFileAtomically(out, pdf.bytes); !error.empty())
         return Fail("cannot write " + out + ": " + error);
