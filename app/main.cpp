@@ -24,11 +24,17 @@
 #include "scenes/scenes.h"
 #include "services/analytics_manager.h"
 #include "services/analytics_store.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/web_platform.h"
+#endif
 
 namespace {
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
-constexpr long kHeadlessDefaultFrames = 120;
+// Without a frame count, a headless run lasts until the main screen has been up for a second
+// (its first scene and the fade are over), and never longer than this.
+constexpr long kHeadlessMaxFrames = 1200;
+constexpr long kFramesAfterMainScreen = 60;
 const glm::ivec2 kHeadlessDefaultSize{1080, 1920};
 
 void PrintTree(const engine::GameObject& go, int depth) {
@@ -143,10 +149,13 @@ int RunHeadless(const app::CommandLine& o, ScriptDriver& driver) {
     EventRecording events;
     scenes::RegisterScenes(e, {o.edition3d, o.tune});
     e.LoadScene(scenes::FirstScene());
-    const long frames = o.frames.value_or(driver.script ? -1 : kHeadlessDefaultFrames);
+    const bool untilMainScreen = !o.frames && !driver.script;
+    const long frames = o.frames.value_or(driver.script ? -1 : kHeadlessMaxFrames);
+    long mainScreenFrames = 0;
     for (long f = 0; (frames < 0 || f < frames) && !e.quitRequested(); ++f) {
         if (!driver.BeforeFrame(e)) break;
         e.Step(kHeadlessFrameSeconds);
+        if (untilMainScreen && e.activeScene().name() == "MainScene" && ++mainScreenFrames >= kFramesAfterMainScreen) break;
     }
     return Finish(e, o, driver);
 }
@@ -178,6 +187,32 @@ int RunWindowed(const app::CommandLine& o, ScriptDriver& driver) {
     return Finish(e, o, driver);
 }
 
+#ifdef __EMSCRIPTEN__
+/// The browser calls the frames back: main returns, and what the frames need lives on.
+int RunInBrowser(const app::CommandLine& o) {
+    struct Session {
+        std::unique_ptr<engine::WebPlatform> platform;
+        std::unique_ptr<engine::AudioDevice> audio;
+        std::optional<engine::Engine> engine;
+        std::optional<EventRecording> events;
+    };
+    static Session s;
+    s.platform = engine::WebPlatform::Create();
+    if (!s.platform) return Fail("the page cannot draw (no WebGL or 2D canvas)", 1);
+    engine::EngineConfig config = ConfigFor(o);
+    config.platform = s.platform.get();
+    config.screenSize = s.platform->drawableSize();
+    s.audio = engine::MakeSdlMixerAudio();
+    config.audio = s.audio.get();
+    s.engine.emplace(config);
+    s.events.emplace();
+    scenes::RegisterScenes(*s.engine, {o.edition3d});
+    s.engine->LoadScene(scenes::FirstScene());
+    engine::RunWebLoop(*s.engine, *s.platform);
+    return 0;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,5 +234,8 @@ int main(int argc, char** argv) {
         if (driver.failed()) return Fail(driver.script->error(), 1);
         driver.stopWhenDone = !o.frames.has_value();
     }
+#ifdef __EMSCRIPTEN__
+    if (!o.headless) return RunInBrowser(o);
+#endif
     return o.headless ? RunHeadless(o, driver) : RunWindowed(o, driver);
 }

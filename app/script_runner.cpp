@@ -8,7 +8,6 @@
 #include "engine/core/engine.h"
 #include "engine/platform/file_io.h"
 #include "engine/platform/log.h"
-#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
@@ -109,14 +108,7 @@ void ScriptRunner::Parse(const std::string& text) {
 std::optional<glm::vec2> ScriptRunner::CentreOf(const std::string& name) const {
     engine::GameObject* go = engine::GameObject::Find(name);
     if (!go) return std::nullopt;
-    if (auto* rt = go->GetComponent<engine::RectTransform>())
-        if (engine::Canvas* canvas = rt->canvas()) {
-            engine::Canvas::ForceUpdateCanvases();
-            glm::vec2 sum{0};
-            for (glm::vec2 corner : rt->CanvasCorners()) sum += corner;
-            return canvas->CanvasToScreen(sum * 0.25f);
-        }
-    if (engine::Camera* camera = engine::Camera::main()) return glm::vec2(camera->WorldToScreenPoint(go->transform().position()));
+    if (const auto rect = engine::ScreenRectOf(*go)) return rect->center();
     return std::nullopt;
 }
 

@@ -88,7 +88,7 @@ void Frame(benchmark::State& state, bool edition3d, Target target) {
             return;
         }
         if (target == Target::Offscreen) engine::MeshPass::AddTo(*renderer);
-    } else if (!RunScript(*e, "tap btnPiano\nframes 2\n") || !engine::GameObject::Find("Piano")) {
+    } else if (!RunScript(*e, "tap btnPiano\nframes 2\n") || !engine::GameObject::Find("Keyboard")) {
         state.SkipWithError("the piano could not be shown");
         return;
     }

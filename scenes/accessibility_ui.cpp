@@ -80,16 +80,19 @@ RectTransform& BuildRing(GameObject& canvas) {
 
 AccessibilityUi BuildAccessibilityUi(GameObject& canvas, GameObject& chart, MainSceneController& scene, InputController& input) {
     AccessibilityUi ui;
-    // Provisional place: on the right edge, under the ornaments button.
-    auto& open = ui::Button(chart, "btnSettings", {1, 1}, {140, 150}, {-15, -770}, ui::kTeal);
-    ui::Label(open.gameObject(), "Sign", {130, 90}, {0, 18}, "\u2699", 80, ui::kWhite, TextAnchor::MiddleCenter);
-    ui::Label(open.gameObject(), "Label", {136, 40}, {0, -48}, Say("Settings"), 19, ui::kWhite);
+    // The screen layout places both by their names, in the top bar.
+    auto& print = ui::Button(chart, "btnPrintChart", {1, 1}, {196, 140}, {0, 0}, ui::kTealLight);
+    ui::Label(print.gameObject(), "Sign", {130, 80}, {0, 18}, "\u2399", 64, ui::kWhite, TextAnchor::MiddleCenter).minFontSize = 40;
+    ui::Label(print.gameObject(), "Label", {186, 40}, {0, -44}, Say("PrintChart"), 24, ui::kWhite).minFontSize = 14;
+    auto& open = ui::Button(chart, "btnSettings", {1, 1}, {196, 140}, {0, 0}, ui::kTealLight);
+    ui::Label(open.gameObject(), "Sign", {130, 80}, {0, 18}, "\u2699", 64, ui::kWhite, TextAnchor::MiddleCenter).minFontSize = 40;
+    ui::Label(open.gameObject(), "Label", {186, 40}, {0, -44}, Say("Settings"), 24, ui::kWhite).minFontSize = 14;
     ui.open = &open;
 
-    // Between the title and the pictures, right of the tunes button.
-    auto& description = ui::Label(chart, "txtFingeringDescription", {820, 140}, {0, 0}, "", 32, ui::kInk);
+    // The screen layout gives it a row above the note while it is shown.
+    auto& description = ui::Label(chart, "txtFingeringDescription", {1040, 100}, {0, 0}, "", 32, ui::kInk);
     description.wrap = true;
-    description.GetComponent<RectTransform>()->Place(kTop, {820, 140}, {110, -312});  // the top edge at the position
+    description.minFontSize = 20;
     description.raycastTarget = false;
     description.gameObject().SetActive(false);
 
@@ -106,9 +109,7 @@ AccessibilityUi BuildAccessibilityUi(GameObject& canvas, GameObject& chart, Main
     Toggle& describe = ToggleRow(card.gameObject(), "togDescribeFingering", "SettingsDescribe", -220);
     Toggle& leftHanded = ToggleRow(card.gameObject(), "togLeftHanded", "SettingsLeftHanded", -390);
     Toggle& contrast = ToggleRow(card.gameObject(), "togHighContrast", "SettingsHighContrast", -560);
-    auto& print = ui::Button(card.gameObject(), "btnPrintChart", kTop, {860, 140}, {0, -740}, ui::kTeal);
-    ui::Label(print.gameObject(), "Label", {820, 120}, {0, 0}, Say("PrintChart"), 40, ui::kWhite, TextAnchor::MiddleCenter, true);
-    auto& printed = ui::Label(card.gameObject(), "txtPrintChart", {860, 150}, {0, -160}, "", 28, ui::kMuted);
+    auto& printed = ui::Label(card.gameObject(), "txtPrintChart", {860, 200}, {0, -760}, "", 28, ui::kMuted);
     printed.wrap = true;
     auto& keys = ui::Label(card.gameObject(), "txtKeys", {860, 230}, {0, -520}, Say("SettingsKeys"), 30, ui::kMuted);
     keys.wrap = true;
@@ -123,7 +124,6 @@ AccessibilityUi BuildAccessibilityUi(GameObject& canvas, GameObject& chart, Main
     auto& controller = control.AddComponent<AccessibilityController>();
     controller.sceneController = &scene;
     controller.txtFingeringDescription = &description;
-    controller.hiddenWithDescription = chart.FindChild("Logo");
     for (const char* picture : {"Flute", "Photo"})
         if (GameObject* p = chart.FindChild(picture)) controller.mirrored.emplace_back(p->GetComponent<RectTransform>());
     controller.theme = &theme;

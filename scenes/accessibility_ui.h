@@ -1,7 +1,7 @@
 #pragma once
-// The main screen's accessibility: the button `btnSettings` on the chart opening the page
-// `SettingsPage` (toggles `togDescribeFingering`, `togLeftHanded`, `togHighContrast`, the
-// button `btnPrintChart` and its message `txtPrintChart`), the fingering in words
+// The main screen's accessibility: the top bar's `btnPrintChart` (the current instrument's PDF)
+// and `btnSettings` opening the page `SettingsPage` (toggles `togDescribeFingering`,
+// `togLeftHanded`, `togHighContrast`, the printing's message `txtPrintChart`), the fingering in words
 // `txtFingeringDescription` in the wordmark's band, the high-contrast theme, and the keyboard's
 // focus ring `FocusRing` over everything. Built with one call from BuildMain, last, so the ring
 // and the theme see every control.

@@ -6,6 +6,7 @@
 #include "frame/initializer.h"
 #include "frame/scene_loader.h"
 #include "scenes/scene_builders.h"
+#include "scenes/splash.h"
 
 namespace scenes {
 
@@ -25,6 +26,8 @@ void BuildInitScene() {
     auto& loader = keeper.AddComponent<SceneLoader>();
     loader.sceneLoaderImage = &overlay;
     loader.fadeDuration = 0.5f;
+    // The wordmark from the first frame, faded out over the main scene once it is up.
+    Splash::Build(keeper);
     keeper.AddComponent<AudioController>();
     keeper.AddComponent<AdsManager>();
 

@@ -567,20 +567,18 @@ void BuildInstrument(GameObject& root) {
 
 // The panorama button ----------------------------------------------------------------------------
 
-constexpr float kViewBottomRowY = kView3dCentreY - kView3dHeight * 0.5f + 65;
-
 void BuildPanoramaButton(GameObject& root) {
     auto& rt = root.AddComponent<RectTransform>();
     rt.Stretch();
     auto& hit = root.AddComponent<engine::Image>();
     hit.SetColor({1, 1, 1, 0});
     auto& button = root.AddComponent<engine::Button>();
-    // Wide enough for the translated "Free" on two lines.
-    auto& chip = ui::Panel(root, "Chip", {0.5f, 0.5f}, {300, 90}, {370, kViewBottomRowY}, ui::kTealLight);
+    // In the screen's lower right corner until the screen's layout puts it in the 3D view's.
+    auto& chip = ui::Panel(root, "StationChip", {1, 0}, {400, 130}, {-20, 20}, ui::kTealLight);
     button.targetGraphic = &chip;
-    ui::Icon(chip.gameObject(), "Flip", 56, {-106, 0});
-    ui::Label(chip.gameObject(), "TextPositionCamera3DAlt", {200, 84}, {32, 0}, "", 44, ui::kWhite, TextAnchor::MiddleCenter, true)
-        .wrap = true;
+    ui::Icon(chip.gameObject(), "Flip", 56, {-150, 0});
+    ui::Label(chip.gameObject(), "TextPositionCamera3DAlt", {290, 110}, {35, 0}, "", 44, ui::kWhite, TextAnchor::MiddleCenter,
+              true);
 }
 
 // Camera stations ---------------------------------------------------------------------------------
@@ -637,8 +635,10 @@ void Build3dEdition(GameObject& canvas, OutputController& output, const Edition3
     output.textPositionCamera3D = &label.gameObject();
     if (parts.aligner) parts.aligner->textPositionCamera3D = label.GetComponent<RectTransform>();
 
-    auto& hands = ui::Button(host, "Btn3Dmode", {0.5f, 0.5f}, {220, 90}, {-410, kViewBottomRowY}, ui::kTeal);
-    ui::PhraseLabel(hands.gameObject(), "Label", {200, 80}, {0, 0}, "3D", 46, ui::kWhite, TextAnchor::MiddleCenter, true);
+    // The hands' switch shows and hides the hands, and says so; it rides in the view's upper
+    // left corner (beside the mouthpiece, clear of the hands), wherever the layout puts the view.
+    auto& hands = ui::Button(view.gameObject(), "Btn3Dmode", {0, 1}, {260, 130}, {20, -20}, ui::kTeal);
+    ui::PhraseLabel(hands.gameObject(), "Label", {240, 110}, {0, 0}, "Hands", 44, ui::kWhite, TextAnchor::MiddleCenter, true);
 
     auto& holder = GameObject::Create("Camera3D");
     auto& camera = holder.AddComponent<Camera>();

@@ -16,9 +16,9 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 }
 
 ListenController& BuildListenUi(GameObject& chart) {
-    auto& listen = ui::Button(chart, "btnListen", kCentre, {130, 130}, {-457, 420}, ui::kTeal);
+    auto& listen = ui::Button(chart, "btnListen", kCentre, {130, 130}, {-457, 420}, ui::kTealLight);
     ui::PhraseLabel(listen.gameObject(), "Label", {124, 60}, {0, 0}, "Listen", 23, ui::kWhite, TextAnchor::MiddleCenter, true);
-    auto& follow = ui::Button(chart, "btnFollow", kCentre, {130, 130}, {-457, 270}, ui::kTeal);
+    auto& follow = ui::Button(chart, "btnFollow", kCentre, {130, 130}, {-457, 270}, ui::kTealLight);
     ui::PhraseLabel(follow.gameObject(), "Label", {124, 60}, {0, 0}, "Follow", 23, ui::kWhite, TextAnchor::MiddleCenter, true);
 
     // The meter: the bar, the in-tune zone (±10 of ±50 cents), a centre tick and the needle.
@@ -48,7 +48,7 @@ ListenController& BuildListenUi(GameObject& chart) {
     controller.meter = &meter;
     controller.txtListenVerdict = &verdict;
     controller.onColor = ui::kAccent;
-    controller.offColor = ui::kTeal;
+    controller.offColor = ui::kTealLight;  // as the top bar's buttons, where the layout puts them
     return controller;
 }
 

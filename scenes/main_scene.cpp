@@ -1,5 +1,6 @@
-// The main scene: the fingering chart. Laid out for a 9:16 screen of 1080 × 1920 canvas units;
-// the ObjectsAligner adapts it to other shapes.
+// The main scene: the fingering chart. Each area is built by its own builder, which returns
+// what it built; WireMain then hands the parts to the components. Nothing here is placed: the
+// ScreenLayout places every object by its name for the screen's shape and state.
 //
 //   top bar        instruments page, names page, piano, help, video lessons
 //   title          the instrument's name (opens the instruments page)
@@ -11,8 +12,8 @@
 //   pages          the instruments and names lists, over everything
 
 #include "display/objects_aligner.h"
+#include "display/screen_layout.h"
 #include "display/output_controller.h"
-#include "frame/constants.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -58,28 +59,35 @@ struct TopBar {
 };
 
 /// A top-bar button: child 0 is its open-page marker (hidden), then the icon and the label.
-engine::Button& TopButton(GameObject& bar, const std::string& name, const std::string& icon, const std::string& phrase,
-                          float x) {
-    auto& b = ui::Button(bar, name, {0.5f, 0.5f}, {196, 140}, {x, 6}, ui::kTealLight);
+engine::Button& TopButton(GameObject& bar, const std::string& name, const std::string& icon, const std::string& phrase) {
+    auto& b = ui::Button(bar, name, {0.5f, 0.5f}, {196, 140}, {0, 0}, ui::kTealLight);
     auto& marker = ui::Image(b.gameObject(), "Marker", kBottom, {44, 26}, {0, -24}, ui::kTealLight, ui::Sprite("Triangle"));
     marker.raycastTarget = false;
     marker.gameObject().SetActive(false);
     ui::Icon(b.gameObject(), icon, 64, {0, 20});
-    ui::PhraseLabel(b.gameObject(), "Label", {176, 40}, {0, -42}, phrase, 26, ui::kWhite);
+    // The label spans the button, however wide the layout makes it; a long one takes two lines
+    // or a smaller size.
+    auto& text = ui::PhraseLabel(b.gameObject(), "Label", {190, 58}, {0, -40}, phrase, 26, ui::kWhite);
+    // Below the house's readable size on narrow phones: six labels share 1080 units, each under an
+    // icon that says it too.
+    text.minFontSize = 20;
+    text.wrap = true;
+    text.lineSpacing = 0.85f;
+    auto* rt = text.GetComponent<RectTransform>();
+    rt->SetAnchors({0, 0.5f}, {1, 0.5f});
+    rt->SetSizeDelta({-8, 58});
     return b;
 }
 
 TopBar BuildTopBar(GameObject& canvas, const std::string& name, bool help3d) {
     TopBar t;
-    auto& bar = ui::Image(canvas, name, kTop, {1080, 170}, {0, 0}, ui::kTeal);
-    bar.GetComponent<RectTransform>()->SetAnchors({0, 1}, {1, 1});  // across wider screens too
-    bar.GetComponent<RectTransform>()->SetSizeDelta({0, 170});
-    const float xs[] = {-432, -216, 0, 216, 432};
-    t.fingering = &TopButton(bar.gameObject(), "btnFingering", "List", "Instruments", xs[0]);
-    t.naming = &TopButton(bar.gameObject(), "btnNaming", "Names", "Note names", xs[1]);
-    t.piano = &TopButton(bar.gameObject(), "btnPiano", "Piano", "Piano", xs[2]);
-    t.help = &TopButton(bar.gameObject(), help3d ? "btnHelp3d" : "btnHelp", "Help", "Help", xs[3]);
-    t.video = &TopButton(bar.gameObject(), "btnYouTube", "Video", "Lessons", xs[4]);
+    ui::Image(canvas, name, kTop, {1080, 170}, {0, 0}, ui::kTeal);
+    GameObject& bar = *canvas.FindChild(name);
+    t.fingering = &TopButton(bar, "btnFingering", "List", "Instruments");
+    t.naming = &TopButton(bar, "btnNaming", "Names", "Note names");
+    t.piano = &TopButton(bar, "btnPiano", "Piano", "Piano");
+    t.help = &TopButton(bar, help3d ? "btnHelp3d" : "btnHelp", "Help", "Help");
+    t.video = &TopButton(bar, "btnYouTube", "Video", "Lessons");
     return t;
 }
 
@@ -99,12 +107,12 @@ GameObject& HoleMarker(GameObject& flute, int index, glm::vec2 position, float s
 ObjectTemplate RowTemplate(const std::string& name) {
     return {name, [](GameObject& root) {
                 auto& rt = root.AddComponent<RectTransform>();
-                rt.SetSizeDelta({860, 124});
+                rt.SetSizeDelta({860, 130});
                 auto& bg = root.AddComponent<engine::Image>();
                 bg.SetSprite(ui::Rounded());
                 bg.type = engine::Image::Type::Sliced;
                 bg.SetColor(ui::kPaper);
-                auto& highlight = ui::Panel(root, "Selected", kCentre, {860, 124}, {0, 0}, ui::kTeal);
+                auto& highlight = ui::Panel(root, "Selected", kCentre, {860, 130}, {0, 0}, ui::kTeal);
                 highlight.raycastTarget = false;
                 highlight.gameObject().SetActive(false);
                 ui::Label(root, "Label", {800, 100}, {0, 0}, "", 44, ui::kInk);
@@ -116,6 +124,16 @@ ObjectTemplate RowTemplate(const std::string& name) {
                 toggle.onValueChanged.Add([label](bool on) {
                     if (auto* t = label.get()) t->SetColor(on ? ui::kWhite : ui::kInk);
                 });
+                // A tap on the row already chosen changes nothing but still means "this one":
+                // the page closes (the toggle group keeps a chosen row on).
+                auto& tap = root.AddComponent<engine::Button>();
+                tap.targetGraphic = nullptr;
+                Ref<Toggle> row(&toggle);
+                tap.onClick.Add([row] {
+                    const Toggle* t = row.get();
+                    if (!t || !t->isOn()) return;
+                    if (auto* input = Engine::Current().FindObjectOfType<InputController>()) input->ClosePages();
+                });
             }};
 }
 
@@ -123,17 +141,26 @@ struct Page {
     GameObject* root = nullptr;
     RectTransform* list = nullptr;
     engine::Button* close = nullptr;
+    engine::Button* shade = nullptr;  ///< a tap on the shade outside the card closes the page
 };
 
+/// A page over the whole screen: a shade and a card ("<name>Card", centred by the layout) with
+/// a title, a close button and a list. The card takes its own taps, so only the shade around
+/// it closes the page.
 Page BuildPage(GameObject& canvas, const std::string& name, const std::string& title) {
     Page p;
     auto& shade = ui::Image(canvas, name, kCentre, {1080, 1920}, {0, 0}, {0.08f, 0.12f, 0.14f, 0.55f});
     shade.GetComponent<RectTransform>()->Stretch();
     p.root = &shade.gameObject();
-    auto& card = ui::Panel(shade.gameObject(), "Card", kCentre, {960, 1420}, {0, -20}, ui::kCard);
-    ui::PhraseLabel(card.gameObject(), "Title", {700, 100}, {-100, 640}, title, 54, ui::kInk, TextAnchor::MiddleLeft, true)
-        .GetComponent<RectTransform>()
-        ->SetAnchoredPosition({-80, 640});
+    p.shade = &shade.gameObject().AddComponent<engine::Button>();
+    p.shade->targetGraphic = &shade;
+    p.shade->pressedColor = ui::kWhite;
+    auto& card = ui::Panel(shade.gameObject(), name + "Card", kCentre, {960, 1420}, {0, 0}, ui::kCard);
+    auto& cardTaps = card.gameObject().AddComponent<engine::Button>();
+    cardTaps.targetGraphic = &card;
+    cardTaps.pressedColor = ui::kWhite;
+    ui::PhraseLabel(card.gameObject(), "Title", {700, 100}, {-80, 640}, title, 54, ui::kInk, TextAnchor::MiddleLeft, true)
+        .minFontSize = 36;
     p.close = &ui::Button(card.gameObject(), "Close", kCentre, {130, 130}, {390, 640}, ui::kTeal);
     ui::Icon(p.close->gameObject(), "Close", 60);
     auto& list = ui::Rect(card.gameObject(), "List", kTop, {880, 1200}, {0, -150});
@@ -147,17 +174,18 @@ Page BuildPage(GameObject& canvas, const std::string& name, const std::string& t
 
 /// The course list: a button beside the title opening a drop-down of the configured courses.
 /// The list (child 0 of the list's object) and a full-screen shade that closes it start hidden.
-void BuildCourseList(GameObject& chart, engine::Button& title) {
-    auto& holder = ui::Rect(chart, "Courses", kTop, {150, 112}, {455, -196});
+void BuildCourseList(GameObject& chart) {
+    auto& holder = ui::Rect(chart, "Courses", kCentre, {150, 130});
     auto& list = ui::Rect(holder.gameObject(), "List", kTop, {700, 6 * 130 + 40}, {-275, -130});
-    auto& shade = ui::Button(list.gameObject(), "Shade", kCentre, {3000, 4000}, {0, 0}, {0, 0, 0, 0.25f});
+    auto& shade = ui::Button(list.gameObject(), "Shade", kCentre, {12000, 12000}, {0, 0}, {0, 0, 0, 0.25f});
     shade.GetComponent<engine::Image>()->SetSprite(nullptr);
     auto& card = ui::Panel(list.gameObject(), "Card", kCentre, {700, 6 * 130 + 40}, {0, 0}, ui::kCard);
     auto& scrolable = holder.gameObject().AddComponent<ScrolableList>();
     if (BuildCourseButtons(list, card.gameObject(), scrolable) == 0) holder.gameObject().SetActive(false);  // nothing to offer
     list.gameObject().SetActive(false);
     // The list must be child 0 and the badge child 1 of the activating button.
-    auto& open = ui::Button(holder.gameObject(), "btnCourses", kCentre, {150, 112}, {0, 0}, ui::kAccent);
+    auto& open = ui::Button(holder.gameObject(), "btnCourses", kCentre, {150, 130}, {0, 0}, ui::kAccent);
+    open.GetComponent<RectTransform>()->Stretch();  // as big as the layout makes the holder
     ui::Icon(open.gameObject(), "Video", 64);
     auto& badge = ui::Image(open.gameObject(), "Badge", {1, 1}, {36, 36}, {-6, -6}, engine::Rgb(0xC0392B), ui::Sprite("Circle"));
     badge.raycastTarget = false;
@@ -165,169 +193,244 @@ void BuildCourseList(GameObject& chart, engine::Button& title) {
     badge.gameObject().SetSiblingIndex(1);
     scrolable.activateButton = &open;
     scrolable.faderButton = &shade;
-    (void)title;
 }
 
-void BuildMain(const SceneOptions& options) {
-    auto& camGo = GameObject::Create("Main Camera");
-    camGo.SetTag("MainCamera");
-    camGo.transform().SetPosition({0, 0, -10});
-    auto& camera = camGo.AddComponent<Camera>();
-    camera.backgroundColor = ui::kPaper;
-    GameObject::Create("EventSystem").AddComponent<EventSystem>();
+// The areas of the main screen. Each builder makes its objects under the chart, with their sizes
+// and their names from the layout's table, and returns what the wiring needs.
 
-    auto& version = GameObject::Create("Manager3dVersion").AddComponent<Version3D::Manager3dVersion>();
-    version.Is3D = options.edition3d;
+struct Title {
+    engine::Button* button = nullptr;
+    engine::Text* text = nullptr;
+};
 
-    auto& canvasGo = GameObject::Create("Canvas");
-    auto& canvas = canvasGo.AddComponent<Canvas>();
-    canvas.renderMode = Canvas::RenderMode::ScreenSpaceCamera;
-    canvas.worldCamera = &camera;
-    ui::Image(canvasGo, "Background", kCentre, {1080, 1920}, {0, 0}, ui::kPaper).GetComponent<RectTransform>()->Stretch();
-    canvasGo.FindChild("Background")->GetComponent<engine::Image>()->raycastTarget = false;
+/// The instrument's name (opens the instruments page), with the course list beside it.
+Title BuildTitle(GameObject& chart) {
+    Title t;
+    t.button = &ui::Button(chart, "btnNotesType", kCentre, {830, 130}, {0, 0}, ui::kCard);
+    t.text = &ui::Label(t.button->gameObject(), "Text", {700, 100}, {-20, 0}, "", 52, ui::kInk, TextAnchor::MiddleCenter, true);
+    t.text->minFontSize = 32;
+    auto* textRect = t.text->GetComponent<RectTransform>();
+    textRect->SetAnchors({0, 0.5f}, {1, 0.5f});
+    textRect->SetSizeDelta({-110, 100});
+    auto& triangle = ui::Icon(t.button->gameObject(), "Triangle", 34, {-50, 0}, ui::kMuted);
+    triangle.GetComponent<RectTransform>()->SetAnchors({1, 0.5f}, {1, 0.5f});
+    BuildCourseList(chart);
+    return t;
+}
 
-    auto& chart = ui::Rect(canvasGo, "Chart", kCentre, {1080, 1920});
-    chart.Stretch();
-    GameObject& c = chart.gameObject();
-
-    // Top bars: Manager3dVersion hides the one the edition does not use.
-    TopBar bar2d = BuildTopBar(c, "TopBar 2D", false);
-    TopBar bar3d = BuildTopBar(c, "TopBar 3D", true);
-
-    // Title, with the course list's button beside it.
-    auto& title = ui::Button(c, "btnNotesType", kTop, {840, 112}, {-80, -196}, ui::kCard);
-    auto& titleText = ui::Label(title.gameObject(), "Text", {740, 100}, {-20, 0}, "", 52, ui::kInk, TextAnchor::MiddleCenter, true);
-    ui::Icon(title.gameObject(), "Triangle", 34, {370, 0}, ui::kMuted);
-
-    // The wordmark, in the band between the title and the pictures.
-    auto& logo = ui::PhraseLabel(c, "Logo", {600, 60}, {0, 0}, "Wordmark", 34, ui::kMuted);
-    logo.GetComponent<RectTransform>()->Place(kTop, {600, 60}, {0, -330});
-
-    // The instrument with its holes, and the fingering picture.
-    const glm::vec2 pictureSize{280, 780};
-    // Anchored at the screen's sides, so that wider screens (tablets) open a gap between them.
-    auto& fluteImg = ui::Image(c, "Flute", {0, 0.5f}, pictureSize, {305, 115}, ui::kWhite, ui::Sprite("Instrument"));
-    fluteImg.GetComponent<RectTransform>()->SetPivot({0.5f, 0.5f});
-    auto& btnFlute = fluteImg.gameObject().AddComponent<engine::Button>();
-    btnFlute.targetGraphic = &fluteImg;
-    btnFlute.pressedColor = {0.9f, 0.9f, 0.9f, 1};
-    // The display moves the markers onto the holes of the current family's picture.
+struct Pictures {
+    engine::Image* flute = nullptr;
+    engine::Button* fluteButton = nullptr;
     std::vector<GameObject*> holes;
-    for (int i = 0; i < 6; ++i) holes.push_back(&HoleMarker(fluteImg.gameObject(), i, {0, 0}, pictureSize.x * 0.2f));
-    auto& photo = ui::Image(c, "Photo", {1, 0.5f}, pictureSize, {-305, Constants::PHOTO_POS_Y}, ui::kWhite);
-    photo.GetComponent<RectTransform>()->SetPivot({0.5f, 0.5f});
-    photo.preserveAspect = true;
-    auto& btnPhoto = photo.gameObject().AddComponent<engine::Button>();
-    btnPhoto.targetGraphic = &photo;
-    btnPhoto.pressedColor = {0.9f, 0.9f, 0.9f, 1};
+    engine::Image* photo = nullptr;
+    engine::Button* photoButton = nullptr;
+    engine::Text* logo = nullptr;
+};
 
-    // The note's name and the staff.
-    // Anchored at the top: the tablet layout places the note's name by its offset from the top.
-    auto& nameButton = ui::Button(c, "btnCurrentNote", kTop, {360, 180}, {-355, -1345}, ui::kCard);
-    auto& noteName = ui::Label(nameButton.gameObject(), "txtCurrentNote", {350, 170}, {0, 0}, "", 76, ui::kInk,
-                               TextAnchor::MiddleCenter, true);
-    noteName.lineSpacing = 0.9f;
-    auto& staffButton = ui::Button(c, "btnPlayStaff", kBottom, {640, 180}, {180, 395}, ui::kCard);
-    auto& staffParent = ui::Rect(staffButton.gameObject(), "StaffNotes", kCentre, {620, 180});
-    BuildStaffNotes(staffParent.gameObject(), 620, 180);
+/// The instrument with its hole markers, the fingering photograph, and the wordmark.
+Pictures BuildPictures(GameObject& chart) {
+    Pictures p;
+    p.logo = &ui::PhraseLabel(chart, "Logo", {600, 60}, {0, 0}, "Wordmark", 34, ui::kMuted);
+    // Every family's picture is 1:3.
+    const glm::vec2 fluteSize{260, 780};
+    p.flute = &ui::Image(chart, "Flute", kCentre, fluteSize, {0, 0}, ui::kWhite, ui::Sprite("Instrument"));
+    p.fluteButton = &p.flute->gameObject().AddComponent<engine::Button>();
+    p.fluteButton->targetGraphic = p.flute;
+    p.fluteButton->pressedColor = {0.9f, 0.9f, 0.9f, 1};
+    // The display moves the markers onto the holes of the current family's picture.
+    for (int i = 0; i < 6; ++i) p.holes.push_back(&HoleMarker(p.flute->gameObject(), i, {0, 0}, fluteSize.x * 0.2f));
+    p.photo = &ui::Image(chart, "Photo", kCentre, {280, 780}, {0, 0}, ui::kWhite);
+    p.photo->preserveAspect = true;
+    p.photoButton = &p.photo->gameObject().AddComponent<engine::Button>();
+    p.photoButton->targetGraphic = p.photo;
+    p.photoButton->pressedColor = {0.9f, 0.9f, 0.9f, 1};
+    return p;
+}
 
-    // Controls: down, play, up, and the fingering variants.
-    auto& controls = ui::Rect(c, "Controls", kBottom, {1080, 180}, {0, 200});
-    auto& down = ui::Button(controls.gameObject(), "btnDown", kCentre, {150, 150}, {-430, 0}, ui::kTeal);
+struct NoteRow {
+    engine::Button* name = nullptr;
+    engine::Text* nameText = nullptr;
+    engine::Button* staff = nullptr;
+    GameObject* staffNotes = nullptr;
+};
+
+/// The note's name (opens the names page) and the note on the staff (plays it).
+NoteRow BuildNoteRow(GameObject& chart) {
+    NoteRow n;
+    n.name = &ui::Button(chart, "btnCurrentNote", kCentre, {360, 240}, {0, 0}, ui::kCard);
+    n.nameText = &ui::Label(n.name->gameObject(), "txtCurrentNote", {340, 220}, {0, 0}, "", 76, ui::kInk,
+                            TextAnchor::MiddleCenter, true);
+    n.nameText->lineSpacing = 0.9f;
+    n.nameText->minFontSize = 40;
+    // Tall enough for a staff with the octave mark over its clef; notes far off the staff are
+    // fitted in by BuildStaffNotes.
+    n.staff = &ui::Button(chart, "btnPlayStaff", kCentre, {640, 240}, {0, 0}, ui::kCard);
+    auto& staffParent = ui::Rect(n.staff->gameObject(), "StaffNotes", kCentre, {620, 240});
+    BuildStaffNotes(staffParent.gameObject(), 620, 240);
+    n.staffNotes = &staffParent.gameObject();
+    return n;
+}
+
+struct Controls {
+    LongPressButton* down = nullptr;
+    LongPressButton* up = nullptr;
+    engine::Button* play = nullptr;
+    engine::Image* playIcon = nullptr;
+    GameObject* variants = nullptr;
+    engine::Button* prevVariant = nullptr;
+    engine::Button* nextVariant = nullptr;
+    engine::Text* variantLabel = nullptr;
+};
+
+/// Down, play, up, and the fingering variants.
+Controls BuildControls(GameObject& chart) {
+    Controls k;
+    auto& down = ui::Button(chart, "btnDown", kCentre, {136, 150}, {0, 0}, ui::kTeal);
     ui::Icon(down.gameObject(), "ArrowDown", 80);
-    auto& downHold = down.gameObject().AddComponent<LongPressButton>();
-    auto& play = ui::Button(controls.gameObject(), "btnPlay", kCentre, {180, 180}, {-250, 0}, ui::kAccent);
-    auto& playIcon = ui::Icon(play.gameObject(), "Play", 96);
-    auto& up = ui::Button(controls.gameObject(), "btnUp", kCentre, {150, 150}, {-70, 0}, ui::kTeal);
+    k.down = &down.gameObject().AddComponent<LongPressButton>();
+    k.play = &ui::Button(chart, "btnPlay", kCentre, {180, 180}, {0, 0}, ui::kAccent);
+    k.playIcon = &ui::Icon(k.play->gameObject(), "Play", 96);
+    auto& up = ui::Button(chart, "btnUp", kCentre, {136, 150}, {0, 0}, ui::kTeal);
     ui::Icon(up.gameObject(), "ArrowUp", 80);
-    auto& upHold = up.gameObject().AddComponent<LongPressButton>();
-    auto& variants = ui::Panel(controls.gameObject(), "variantsPanel", kCentre, {470, 150}, {290, 0}, ui::kCard);
-    auto& prevVariant = ui::Button(variants.gameObject(), "btnPrevVariant", kCentre, {110, 130}, {-172, 0}, ui::kTealLight);
-    ui::Icon(prevVariant.gameObject(), "ArrowLeft", 60);
+    k.up = &up.gameObject().AddComponent<LongPressButton>();
+    auto& variants = ui::Panel(chart, "variantsPanel", kCentre, {520, 150}, {0, 0}, ui::kCard);
+    k.variants = &variants.gameObject();
+    k.prevVariant = &ui::Button(*k.variants, "btnPrevVariant", kCentre, {130, 130}, {-185, 0}, ui::kTealLight);
+    ui::Icon(k.prevVariant->gameObject(), "ArrowLeft", 60);
     // Two lines and more: "Fingering 2 of 3" and the variant's reason, wrapped.
-    auto& variantLabel = ui::Label(variants.gameObject(), "txtVariant", {236, 146}, {0, 0}, "", 24, ui::kInk);
-    variantLabel.wrap = true;
-    auto& nextVariant = ui::Button(variants.gameObject(), "btnNextVariant", kCentre, {110, 130}, {172, 0}, ui::kTealLight);
-    ui::Icon(nextVariant.gameObject(), "ArrowRight", 60);
-    variants.gameObject().SetActive(false);
+    k.variantLabel = &ui::Label(*k.variants, "txtVariant", {236, 146}, {0, 0}, "", 24, ui::kInk);
+    k.variantLabel->wrap = true;
+    k.nextVariant = &ui::Button(*k.variants, "btnNextVariant", kCentre, {130, 130}, {185, 0}, ui::kTealLight);
+    ui::Icon(k.nextVariant->gameObject(), "ArrowRight", 60);
+    k.variants->SetActive(false);
+    return k;
+}
 
-    // The piano area spans the chart (the screen shapes move its top edge); the keyboard strip
-    // at its bottom scrolls sideways.
-    auto& pianoRect = ui::Rect(c, "Piano", kCentre, {0, 0});
-    pianoRect.Stretch();
-    GameObject& pianoArea = pianoRect.gameObject();
-    auto& keyboardStrip = ui::Image(pianoArea, "Keyboard", {0.5f, 0.0f}, {1080, 400}, {0, 170}, ui::kTeal);
-    keyboardStrip.GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 0});
-    keyboardStrip.GetComponent<RectTransform>()->SetSizeDelta({0, 400});
-    auto& viewport = ui::Rect(keyboardStrip.gameObject(), "Viewport", {0.5f, 0}, {1080, 380}, {0, 10});
+struct Keyboard {
+    GameObject* strip = nullptr;
+    RectTransform* keysParent = nullptr;
+};
+
+/// The piano keyboard: a strip whose keys scroll sideways, hidden until asked for.
+Keyboard BuildKeyboard(GameObject& chart) {
+    Keyboard k;
+    auto& strip = ui::Image(chart, "Keyboard", kCentre, {1080, 400}, {0, 0}, ui::kTeal);
+    k.strip = &strip.gameObject();
+    auto& viewport = ui::Rect(*k.strip, "Viewport", {0.5f, 0}, {1080, 380}, {0, 10});
     viewport.SetAnchors({0, 0}, {1, 0});
     viewport.SetSizeDelta({-20, 380});
     viewport.gameObject().AddComponent<RectMask2D>();
     auto& viewportHit = viewport.gameObject().AddComponent<engine::Image>();
     viewportHit.SetColor({0, 0, 0, 0.15f});
-    auto& keysParent = ui::Rect(viewport.gameObject(), "keysParent", {0, 0.5f}, {0, 380});
-    keysParent.SetPivot({0, 0.5f});
-    auto& keysLayout = keysParent.gameObject().AddComponent<HorizontalLayoutGroup>();
+    k.keysParent = &ui::Rect(viewport.gameObject(), "keysParent", {0, 0.5f}, {0, 380});
+    k.keysParent->SetPivot({0, 0.5f});
+    auto& keysLayout = k.keysParent->gameObject().AddComponent<HorizontalLayoutGroup>();
     keysLayout.fitWidth = true;
     auto& scroll = viewport.gameObject().AddComponent<ScrollRect>();
-    scroll.content = &keysParent;
-    pianoArea.SetActive(false);
+    scroll.content = k.keysParent;
+    k.strip->SetActive(false);
+    return k;
+}
 
-    // The banner strip (house adverts for the video courses).
-    auto& banner = HouseBannerStrip::Build(c);
-    if (auto* strip = banner.GetComponent<RectTransform>()) {
-        strip->SetAnchors({0, 0}, {1, 0});
-        strip->SetSizeDelta({0, strip->sizeDelta().y});
-    }
+struct Chrome {
+    Camera* camera = nullptr;
+    GameObject* canvas = nullptr;
+    GameObject* chart = nullptr;
+    Version3D::Manager3dVersion* version = nullptr;
+};
 
-    // The two pages.
-    Page flutesPage = BuildPage(canvasGo, "FingeringPage", "Instruments");
-    Page namingPage = BuildPage(canvasGo, "NamingPage", "Note names");
-    BuildWrittenPitchToggle(*namingPage.root);
+/// The camera, the event system, the edition switch, the canvas and the chart under it.
+Chrome BuildChrome(const SceneOptions& options) {
+    Chrome c;
+    auto& camGo = GameObject::Create("Main Camera");
+    camGo.SetTag("MainCamera");
+    camGo.transform().SetPosition({0, 0, -10});
+    c.camera = &camGo.AddComponent<Camera>();
+    c.camera->backgroundColor = ui::kPaper;
+    GameObject::Create("EventSystem").AddComponent<EventSystem>();
+    c.version = &GameObject::Create("Manager3dVersion").AddComponent<Version3D::Manager3dVersion>();
+    c.version->Is3D = options.edition3d;
+    c.canvas = &GameObject::Create("Canvas");
+    auto& canvas = c.canvas->AddComponent<Canvas>();
+    canvas.renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    canvas.worldCamera = c.camera;
+    auto& background = ui::Image(*c.canvas, "Background", kCentre, {1080, 1920}, {0, 0}, ui::kPaper);
+    background.GetComponent<RectTransform>()->Stretch();
+    background.raycastTarget = false;
+    auto& chart = ui::Rect(*c.canvas, "Chart", kCentre, {1080, 1920});
+    chart.Stretch();
+    c.chart = &chart.gameObject();
+    return c;
+}
 
-    // What the chart shows instead when the catalogue cannot be read.
-    auto& error = ui::Panel(canvasGo, "CatalogueError", kCentre, {960, 900}, {0, 0}, ui::kCard);
-    auto& errorText = ui::Label(error.gameObject(), "Message", {880, 840}, {0, 0}, "", 40, ui::kInk);
-    errorText.wrap = true;
-    error.gameObject().SetActive(false);
+struct CatalogueError {
+    GameObject* panel = nullptr;
+    engine::Text* text = nullptr;
+};
 
-    // The control object and its four components.
+/// What the chart shows instead when the catalogue cannot be read.
+CatalogueError BuildCatalogueError(GameObject& canvas) {
+    CatalogueError e;
+    auto& panel = ui::Panel(canvas, "CatalogueError", kCentre, {960, 900}, {0, 0}, ui::kCard);
+    e.panel = &panel.gameObject();
+    e.text = &ui::Label(*e.panel, "Message", {880, 840}, {0, 0}, "", 40, ui::kInk);
+    e.text->wrap = true;
+    e.panel->SetActive(false);
+    return e;
+}
+
+/// Everything the builders made, for the one wiring step.
+struct MainParts {
+    Chrome chrome;
+    TopBar bar2d, bar3d;
+    Title title;
+    Pictures pictures;
+    NoteRow note;
+    Controls controls;
+    Keyboard keyboard;
+    Page flutesPage, namingPage;
+    CatalogueError error;
+};
+
+/// Hands the parts to the scene's components.
+void WireMain(const MainParts& m, const SceneOptions& options) {
     auto& control = GameObject::Create("MainSceneController");
     auto& main = control.AddComponent<MainSceneController>();
     auto& input = control.AddComponent<InputController>();
     auto& keyboard = control.AddComponent<KeyboardController>();
-    BuildPianoKeys(keyboard, keyboardStrip.gameObject(), keysParent);
+    BuildPianoKeys(keyboard, *m.keyboard.strip, *m.keyboard.keysParent);
     auto& output = control.AddComponent<OutputController>();
     auto& aligner = GameObject::Create("ObjectsAligner").AddComponent<ObjectsAligner>();
+    auto& layout = GameObject::Create("ScreenLayout").AddComponent<ScreenLayout>();
 
     main.flutesFingeringPrefab = RowTemplate("FluteRow");
-    main.flutesFingeringListParent = flutesPage.list;
+    main.flutesFingeringListParent = m.flutesPage.list;
     main.namingPrefab = RowTemplate("NamingRow");
-    main.namingListParent = namingPage.list;
-    main.catalogueErrorPanel = &error.gameObject();
-    main.txtCatalogueError = &errorText;
-    main.chartRoot = &c;
+    main.namingListParent = m.namingPage.list;
+    main.catalogueErrorPanel = m.error.panel;
+    main.txtCatalogueError = m.error.text;
+    main.chartRoot = m.chrome.chart;
 
-    for (TopBar* t : {&bar2d, &bar3d}) {
+    for (const TopBar* t : {&m.bar2d, &m.bar3d}) {
         input.btnNaming.emplace_back(t->naming);
         input.btnFingering.emplace_back(t->fingering);
         input.btnYouTube.emplace_back(t->video);
         input.btnPiano.emplace_back(t->piano);
     }
-    input.btnCurrentNote = &nameButton;
-    input.btnHelp = bar2d.help;
-    input.btnHelp3d = bar3d.help;
-    input.btnImgPhoto = &btnPhoto;
-    input.btnFlute = &btnFlute;
-    input.btnPlay = &play;
-    input.btnPlayStaff = &staffButton;
-    input.btnNotesType = &title;
-    input.btnHideNamingPage = namingPage.close;
-    input.btnHideFingeringPage = flutesPage.close;
-    input.btnUp = &upHold;
-    input.btnDown = &downHold;
-    input.btnNextVariant = &nextVariant;
-    input.btnPrevVariant = &prevVariant;
+    input.btnCurrentNote = m.note.name;
+    input.btnHelp = m.bar2d.help;
+    input.btnHelp3d = m.bar3d.help;
+    input.btnImgPhoto = m.pictures.photoButton;
+    input.btnFlute = m.pictures.fluteButton;
+    input.btnPlay = m.controls.play;
+    input.btnPlayStaff = m.note.staff;
+    input.btnNotesType = m.title.button;
+    input.btnHideNamingPage = m.namingPage.close;
+    input.btnHideFingeringPage = m.flutesPage.close;
+    input.btnUp = m.controls.up;
+    input.btnDown = m.controls.down;
+    input.btnNextVariant = m.controls.nextVariant;
+    input.btnPrevVariant = m.controls.prevVariant;
     // The video-lesson buttons are bound here, as the handler does not wire them itself.
     Ref<InputController> inputRef(&input);
     for (auto& b : input.btnYouTube)
@@ -335,61 +438,61 @@ void BuildMain(const SceneOptions& options) {
             if (InputController* i = inputRef.get()) i->OnYoutubeButtonClick();
         });
 
-    output.txtCurrentNote = &noteName;
-    for (GameObject* h : holes) output.holes.emplace_back(h);
-    output.imgPhoto = &photo;
-    output.variantsPanel = &variants.gameObject();
-    output.txtVariant = &variantLabel;
-    output.txnNotesType = &titleText;
-    output.fingeringPage = flutesPage.root;
-    output.namingPage = namingPage.root;
-    output.staffNotesParent = &staffParent.gameObject();
+    output.txtCurrentNote = m.note.nameText;
+    for (GameObject* h : m.pictures.holes) output.holes.emplace_back(h);
+    output.imgPhoto = m.pictures.photo;
+    output.variantsPanel = m.controls.variants;
+    output.txtVariant = m.controls.variantLabel;
+    output.txnNotesType = m.title.text;
+    output.fingeringPage = m.flutesPage.root;
+    output.namingPage = m.namingPage.root;
+    output.staffNotesParent = m.note.staffNotes;
     output.octaveDot = ui::Sprite("Circle");
-    output.btnPlayImage = &playIcon;
+    output.btnPlayImage = m.controls.playIcon;
     output.playButtonImage = ui::Sprite("Play");
     output.stopButtonImage = ui::Sprite("Stop");
-    output.piano = &pianoArea;
-    // With the piano shown, the staff and the stepping buttons make room; the note's name, the
-    // variants and the play button move up beside the pictures.
-    output.toDisablePianoObjects = {&staffButton.gameObject(), &down.gameObject(), &up.gameObject(), &title.gameObject(),
-                                    &logo.gameObject()};
-    // Entries 0, 2 and 3 are the ones the screen shapes overwrite for their own layouts: here
-    // they are objects the piano hides, so those positions never put anything off screen.
-    output.toRepositionPianoObjects = {staffButton.GetComponent<RectTransform>(), controls.GetComponent<RectTransform>(),
-                                       down.GetComponent<RectTransform>(),        up.GetComponent<RectTransform>(),
-                                       nameButton.GetComponent<RectTransform>(),  variants.GetComponent<RectTransform>(),
-                                       play.GetComponent<RectTransform>()};
-    output.objectsPianoPositions = {{180, 395}, {0, 200}, {-430, 0}, {-70, 0}, {-355, -1345}, {290, 0}, {-250, 0}};
-    // With the piano: the variants, play and the note's name side by side above the pictures
-    // (the name on the right, where tablets put it too).
-    output.newObjectsPianoPositions = {{180, 395}, {0, 1450}, {-430, 0}, {-70, 0}, {355, -295}, {-300, 0}, {40, 0}};
-    output.rectBtnImgPhoto = photo.GetComponent<RectTransform>();
-    output.rectFlute = fluteImg.GetComponent<RectTransform>();
-    output.rectCurrentNote = nameButton.GetComponent<RectTransform>();
-    output.imgFlute = &fluteImg;
+    output.piano = m.keyboard.strip;
+    // The layout places every object for both states of the piano, so nothing moves by list.
+    output.rectBtnImgPhoto = m.pictures.photo->GetComponent<RectTransform>();
+    output.rectFlute = m.pictures.flute->GetComponent<RectTransform>();
+    output.imgFlute = m.pictures.flute;
     output.instrumentPictures = LoadInstrumentPictures(ui::Sprite);
 
-    aligner.topBar2D = c.FindChild("TopBar 2D")->GetComponent<RectTransform>();
-    aligner.topBar3D = c.FindChild("TopBar 3D")->GetComponent<RectTransform>();
-    aligner.txtCurrentNote = nameButton.GetComponent<RectTransform>();
-    aligner.namingPage = namingPage.root->Child(0)->GetComponent<RectTransform>();
-    aligner.fingeringPage = flutesPage.root->Child(0)->GetComponent<RectTransform>();
-    aligner.flute = fluteImg.GetComponent<RectTransform>();
-    aligner.piano = &pianoRect;
-    aligner.tavrelundaLogo = logo.GetComponent<RectTransform>();
-    BuildCourseList(c, title);
-    BuildListenUi(c);
-    BuildTunesUi(canvasGo, c, input, options);
-    RateBox::Build(canvasGo);
-    aligner.txtVariant = variantLabel.GetComponent<RectTransform>();
-    aligner.btnNotesType = title.GetComponent<RectTransform>();
-    aligner.manager3dVersion = &version;
-    if (options.edition3d) {
-        Build3dEdition(canvasGo, output, {&c, &fluteImg.gameObject(), &photo.gameObject(), canvasGo.FindChild("Background"), &aligner});
-        logo.gameObject().SetActive(false);  // the 3D view takes that band
-    }
-    BuildOrnamentsUi(canvasGo, c, main, output);
-    BuildAccessibilityUi(canvasGo, c, main, input);
+    // The aligner only classifies the screen's shape now (the keyboard reads it); the layout
+    // places what its per-shape tables used to move.
+    aligner.manager3dVersion = m.chrome.version;
+    layout.canvas = m.chrome.canvas;
+    layout.output = &output;
+    layout.edition3d = options.edition3d;
+    BuildListenUi(*m.chrome.chart);
+    BuildTunesUi(*m.chrome.canvas, *m.chrome.chart, input, options);
+    RateBox::Build(*m.chrome.canvas);
+    if (options.edition3d)
+        Build3dEdition(*m.chrome.canvas, output,
+                       {m.chrome.chart, &m.pictures.flute->gameObject(), &m.pictures.photo->gameObject(),
+                        m.chrome.canvas->FindChild("Background"), &aligner});
+    BuildOrnamentsUi(*m.chrome.canvas, *m.chrome.chart, main, output);
+    BuildAccessibilityUi(*m.chrome.canvas, *m.chrome.chart, main, input);
+}
+
+void BuildMain(const SceneOptions& options) {
+    MainParts m;
+    m.chrome = BuildChrome(options);
+    GameObject& chart = *m.chrome.chart;
+    // Top bars: Manager3dVersion hides the one the edition does not use.
+    m.bar2d = BuildTopBar(chart, "TopBar 2D", false);
+    m.bar3d = BuildTopBar(chart, "TopBar 3D", true);
+    m.title = BuildTitle(chart);
+    m.pictures = BuildPictures(chart);
+    m.note = BuildNoteRow(chart);
+    m.controls = BuildControls(chart);
+    m.keyboard = BuildKeyboard(chart);
+    HouseBannerStrip::Build(chart);
+    m.flutesPage = BuildPage(*m.chrome.canvas, "FingeringPage", "Instruments");
+    m.namingPage = BuildPage(*m.chrome.canvas, "NamingPage", "Note names");
+    BuildWrittenPitchToggle(*m.namingPage.root);
+    m.error = BuildCatalogueError(*m.chrome.canvas);
+    WireMain(m, options);
 }
 
 }  // namespace

@@ -118,11 +118,11 @@ Toggle& LoopToggle(GameObject& card, glm::vec2 position) {
 
 OrnamentsUi BuildOrnamentsUi(GameObject& canvas, GameObject& chart, MainSceneController& scene, OutputController& output) {
     OrnamentsUi ui;
-    // Provisional place, until the screen layout places it by name: the right edge beside the
-    // pictures, clear of the fingering photo (2D) and of the hands (3D).
-    auto& open = ui::Button(chart, "btnOrnaments", {1, 1}, {140, 150}, {-15, -600}, ui::kTeal);
-    ui::Label(open.gameObject(), "Sign", {130, 90}, {0, 18}, "~", 96, ui::kWhite, TextAnchor::MiddleCenter, true);
-    ui::Label(open.gameObject(), "Label", {136, 40}, {0, -48}, Say("Ornaments"), 19, ui::kWhite);
+    // The screen layout places it by its name, in the top bar.
+    auto& open = ui::Button(chart, "btnOrnaments", {1, 1}, {140, 150}, {-15, -600}, ui::kTealLight);
+    ui::Label(open.gameObject(), "Sign", {130, 90}, {0, 18}, "~", 96, ui::kWhite, TextAnchor::MiddleCenter, true)
+        .minFontSize = 48;
+    ui::Label(open.gameObject(), "Label", {136, 40}, {0, -48}, Say("Ornaments"), 19, ui::kWhite).minFontSize = 14;
     ui.open = &open;
 
     // The page: a shade whose own button closes it, and the card in front of it.

@@ -46,7 +46,7 @@ engine::Text& KeyLabel(GameObject& key, float anchorY, float pivotY, float inset
 }
 
 Button& SizeTab(GameObject& strip, const std::string& name, const std::string& icon, float x) {
-    auto& b = ui::Button(strip, name, {0, 1}, {120, 86}, {x, -10}, ui::kTeal);
+    auto& b = ui::Button(strip, name, {0, 1}, {140, 130}, {x, -10}, ui::kTeal);
     b.GetComponent<RectTransform>()->SetPivot({0, 0});
     ui::Icon(b.gameObject(), icon, 48, {0, 5});
     return b;
@@ -86,7 +86,7 @@ void BuildPianoKeys(KeyboardController& keyboard, GameObject& strip, RectTransfo
     keyboard.keysParent = &keysParent;
     keyboard.octaveDot = ui::Sprite("Circle");
     keyboard.btnMinus = &SizeTab(strip, "btnMinus", "Minus", 20);
-    keyboard.btnPlus = &SizeTab(strip, "btnPlus", "Plus", 150);
+    keyboard.btnPlus = &SizeTab(strip, "btnPlus", "Plus", 180);
 }
 
 }  // namespace scenes

@@ -1,5 +1,7 @@
 #include "scenes/staff.h"
 
+#include <algorithm>
+
 #include "catalogue/pitch.h"
 #include "display/output_controller.h"
 #include "engine/core/game_object.h"
@@ -57,11 +59,26 @@ void BuildOne(GameObject& parent, const std::string& key, float width, float hei
     const float stemX = placed->stemUp ? x + gap * 0.62f : x - gap * 0.62f;
     const float stemY = placed->stemUp ? y + stemLength * 0.5f : y - stemLength * 0.5f;
     ui::Image(root.gameObject(), "Stem", {0.5f, 0.5f}, {3, stemLength}, {stemX, stemY}, ui::kInk).raycastTarget = false;
+    const float accidentalY = y + (placed->accidental == 'b' ? gap * 0.4f : 0);  // a flat's bowl sits on the note
     if (placed->accidental) {
-        auto& acc = ui::Label(root.gameObject(), "Accidental", {gap * 2, gap * 4}, {x - gap * 1.7f, y + (placed->accidental == 'b' ? gap * 0.4f : 0)},
+        auto& acc = ui::Label(root.gameObject(), "Accidental", {gap * 2, gap * 4}, {x - gap * 1.7f, accidentalY},
                               placed->accidental == '#' ? "\u266F" : "\u266D", gap * 2.6f, ui::kInk);
         acc.font = FontFamily::Serif;
     }
+    // A note far above or below the staff (ledger lines, its stem) would spill out of the card:
+    // such a note is moved just enough to stay inside, and drawn smaller when even that fails.
+    const float stemEnd = placed->stemUp ? stemY + stemLength * 0.5f : stemY - stemLength * 0.5f;
+    // The G clef's glyph, and the small 8 over it.
+    const float clefLow = bottom - gap * 1.7f, clefHigh = bottom + gap * 7.1f;
+    const float low = std::min({clefLow, y - gap * 0.6f, stemEnd, placed->accidental ? accidentalY - gap * 2 : y});
+    const float high = std::max({clefHigh, y + gap * 0.6f, stemEnd, placed->accidental ? accidentalY + gap * 2 : y});
+    const float room = height * 0.5f - 4;
+    const float scale = std::min(1.0f, 2 * room / (high - low));
+    float shift = 0;
+    if (high * scale > room) shift = room - high * scale;
+    if (low * scale + shift < -room) shift = -room - low * scale;
+    root.SetAnchoredPosition({0, shift});
+    root.transform().SetLocalScale({scale, scale, scale});
     root.gameObject().SetActive(false);
 }
 

@@ -36,7 +36,9 @@ inline constexpr float kStaffLineGap = 26;
 inline constexpr int kLowestStaffNote = 57;
 inline constexpr int kHighestStaffNote = 100;
 
-/// Every chromatic key from A3 to E7, sharps and flats, as a hidden child of `parent`, named by its key.
+/// Every chromatic key from A3 to E7, sharps and flats, as a hidden child of `parent`, named by
+/// its key; a note that reaches beyond `height` is moved and, if need be, drawn smaller to stay
+/// inside.
 void BuildStaffNotes(engine::GameObject& parent, float width, float height);
 
 }  // namespace scenes

@@ -546,7 +546,7 @@ TunesUi BuildTunesUi(GameObject& canvas, GameObject& chart, InputController& inp
     auto on = [self](void (TunesScreen::*m)()) { return CallWhileAlive(self, m); };
 
     // The button (provisional place, see above).
-    auto& btn = ui::Button(chart, "btnTunes", kTop, {200, 130}, {-420, -315}, ui::kTeal);
+    auto& btn = ui::Button(chart, "btnTunes", kTop, {200, 130}, {-420, -315}, ui::kTealLight);
     // As the top bar's buttons: the sign above, the word below.
     ui::Label(btn.gameObject(), "Note", {80, 64}, {0, 22}, "\u266B", 48, ui::kWhite).font = FontFamily::Serif;
     ui::Label(btn.gameObject(), "Label", {190, 40}, {0, -38}, Say("Tunes"), 26, ui::kWhite);

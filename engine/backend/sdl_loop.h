@@ -14,6 +14,7 @@
 // is drawn at once (the scene is never shown unfilled). Going idle, it gives the memory freed
 // meanwhile back to the system (ReturnFreeMemory), at most every kReturnMemoryEverySeconds.
 
+#include <cstdint>
 #include <functional>
 
 namespace engine {
@@ -36,6 +37,51 @@ struct SdlLoopOptions {
     std::function<bool(Engine&)> beforeFrame;
     /// While this says true the loop does not sleep (a script waiting for frames).
     std::function<bool()> busy;
+};
+
+/// The loop's turns one at a time, for a caller that owns the waiting: RunSdlLoop blocks in
+/// SDL between turns; the browser's loop returns to the browser and is called back.
+class SdlLoopTurns {
+public:
+    SdlLoopTurns(Engine& engine, SdlPlatform& platform, const SdlLoopOptions& options);
+
+    enum class After {
+        Stop,   ///< the engine quit, the frames are done or beforeFrame said stop
+        Quick,  ///< nothing drawn but work left for the next frame: run the next turn at once
+        Paced,  ///< wait for the display before the next turn
+    };
+    /// True once the loop is over (the engine quit or the counted frames are done).
+    bool Done() const;
+    /// True when nothing is pending: the caller may sleep until an event or SleepMilliseconds.
+    bool Idle() const;
+    /// Called before sleeping: gives freed memory back to the system, at most every
+    /// kReturnMemoryEverySeconds.
+    void GoingIdle();
+    /// -1: sleep until the next event; else the milliseconds until the earliest routine wakes.
+    int SleepMilliseconds() const;
+    /// Tells the next turn that the caller slept (at most `milliseconds`; -1: until an event):
+    /// a sleep until a routine's wake is game time the routine must see pass.
+    void Slept(int milliseconds);
+    /// Takes the queued events, steps one frame and draws it when something visible changed.
+    After Turn();
+    long frames() const { return frames_; }
+    /// True when the last turn drew its frame.
+    bool presentedLastTurn() const { return presentedLastTurn_; }
+    /// The display's frame period in seconds.
+    double framePeriod() const { return framePeriod_; }
+
+private:
+    Engine& engine_;
+    SdlPlatform& platform_;
+    SdlLoopOptions options_;
+    double framePeriod_;
+    std::uint64_t last_;
+    std::uint64_t lastReturn_;  // when freed memory was last given back
+    double allowed_;
+    bool changedLastFrame_ = true;
+    int quickFrames_ = 0;  // frames in a row run without waiting for the display
+    long frames_ = 0;
+    bool presentedLastTurn_ = false;
 };
 
 /// Runs frames until the engine quits, maxFrames are done or beforeFrame says stop; returns the

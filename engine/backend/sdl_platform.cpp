@@ -59,14 +59,19 @@ KeyCode KeyFromSdl(int sdlKeycode) {
 }
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options) {
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    if (!p->Open(options)) return nullptr;
+    return p;
+}
+
+bool SdlPlatform::Open(const SdlWindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("No window can be opened: ") + SDL_GetError());
-        return nullptr;
+        return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
 
-    std::unique_ptr<SdlPlatform> p(new SdlPlatform());
     glm::ivec2 size = glm::max(options.size, glm::ivec2(1));
     // No bigger than the display shows (less its bars and docks), in the asked proportions.
     if (SDL_Rect usable; options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
@@ -76,27 +81,27 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
                          " does not fit the display; opening " + std::to_string(fit.x) + "x" + std::to_string(fit.y));
         size = fit;
     }
-    p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!p->window_) {
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
         Log::Error(std::string("No window can be opened: ") + SDL_GetError());
-        return nullptr;
+        return false;
     }
-    p->sdlRenderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!p->sdlRenderer_) {
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) {
         Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
-        p->sdlRenderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (!p->sdlRenderer_) {
+    if (!sdlRenderer_) {
         Log::Error(std::string("The window cannot be drawn in: ") + SDL_GetError());
-        return nullptr;
+        return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(p->sdlRenderer_, &info) == 0) Log::Info(std::string("Drawing with SDL's ") + info.name + " renderer");
-    p->renderer_ = std::make_unique<Renderer>(p->sdlRenderer_);
-    MeshPass::AddTo(*p->renderer_);  // the 3D view, behind the interface
-    p->dataDir_ = DefaultDataDir();
-    return p;
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) Log::Info(std::string("Drawing with SDL's ") + info.name + " renderer");
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+    MeshPass::AddTo(*renderer_);  // the 3D view, behind the interface
+    dataDir_ = DefaultDataDir();
+    return true;
 }
 
 SdlPlatform::~SdlPlatform() {

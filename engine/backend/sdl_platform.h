@@ -72,8 +72,13 @@ public:
     Renderer& renderer() { return *renderer_; }
     SDL_Window* window() const { return window_; }
 
-private:
+protected:
+    /// A variant (the browser's) makes itself and opens its window with Open.
     SdlPlatform() = default;
+    /// Starts SDL's video and opens the window and its renderer; false (logged) when it cannot.
+    bool Open(const SdlWindowOptions& options);
+
+private:
     glm::vec2 MousePixels(int x, int y) const;
     int FingerSlot(std::int64_t touch, std::int64_t finger, bool create);
 

@@ -25,6 +25,10 @@ void ParallelFor(std::size_t count, Work&& work) {
     auto run = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
     };
+#ifdef __EMSCRIPTEN__
+    // The browser edition has one thread: a page gets shared memory only when cross-origin isolated.
+    run();
+#else
     const std::size_t threads =
         std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), kMaxWorkThreads, count});
     std::vector<std::jthread> helpers;
@@ -34,6 +38,7 @@ void ParallelFor(std::size_t count, Work&& work) {
             EndWorkThread();
         });
     run();
+#endif
 }
 
 }  // namespace engine

@@ -1,81 +1,33 @@
 #include "engine/render/font_library.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include "engine/platform/log.h"
 
 namespace engine {
-namespace {
 
-// The fonts each role asks for, in order of preference. Characters the first one lacks are
-// looked for in the others and then in whatever fontconfig ranks next.
-const std::vector<const char*>& FamiliesOf(FontFamily family) {
-    static const std::vector<const char*> sans{"DejaVu Sans", "WenQuanYi Micro Hei", "FreeSerif", "sans-serif"};
-    static const std::vector<const char*> serif{"FreeSerif", "DejaVu Serif", "WenQuanYi Micro Hei", "serif"};
-    return family == FontFamily::Serif ? serif : sans;
-}
+FontLibrary::FontLibrary() : FontLibrary(MakeDefaultFontFinder()) {}
 
-}  // namespace
-
-FontLibrary::FontLibrary() {
+FontLibrary::FontLibrary(std::unique_ptr<FontFinder> finder) : finder_(std::move(finder)) {
     if (TTF_Init() == 0)
         ttfReady_ = true;
     else
         Log::Error(std::string("Text cannot be drawn: SDL_ttf did not start: ") + TTF_GetError());
-    config_ = FcInitLoadConfigAndFonts();
-    if (!config_) Log::Error("Text cannot be drawn: fontconfig found no configuration");
 }
 
 FontLibrary::~FontLibrary() {
     for (auto& [key, f] : open_) TTF_CloseFont(f.font);
     open_.clear();
-    for (auto& [key, chain] : chains_)
-        if (chain.fonts) FcFontSetDestroy(chain.fonts);
-    if (config_) FcConfigDestroy(config_);
+    chains_.clear();
     if (ttfReady_) TTF_Quit();
 }
 
 FontLibrary::Chain& FontLibrary::ChainFor(FontFamily family, bool bold) {
-    const auto key = std::make_pair(static_cast<int>(family), bold);
-    auto found = chains_.find(key);
-    if (found != chains_.end()) return found->second;
-    Chain& chain = chains_[key];
-    if (!config_) return chain;
-
-    FcPattern* pattern = FcPatternCreate();
-    for (const char* name : FamiliesOf(family))
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(config_, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    chain.fonts = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
-    FcPatternDestroy(pattern);
-    if (!chain.fonts || chain.fonts->nfont == 0) {
-        Log::Error("Text cannot be drawn: fontconfig knows no fonts");
-        return chain;
-    }
-    for (int i = 0; i < chain.fonts->nfont; ++i) {
-        FcPattern* font = chain.fonts->fonts[i];
-        FcChar8* file = nullptr;
-        FcCharSet* charset = nullptr;
-        FcBool outline = FcFalse;
-        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
-        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) continue;
-        // Bitmap-only fonts cannot be drawn at any size.
-        if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) == FcResultMatch && !outline) continue;
-        int index = 0, weight = FC_WEIGHT_REGULAR;
-        FcPatternGetInteger(font, FC_INDEX, 0, &index);
-        FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
-        FcChar8* familyName = nullptr;
-        FcPatternGetString(font, FC_FAMILY, 0, &familyName);
-        const bool synthesize = bold && weight < FC_WEIGHT_DEMIBOLD;
-        const int face = FaceIdFor(reinterpret_cast<const char*>(file), index,
-                                   familyName ? reinterpret_cast<const char*>(familyName) : "", synthesize);
-        chain.candidates.push_back({face, charset});
-    }
+    Chain& chain = chains_[std::make_pair(static_cast<int>(family), bold)];
+    if (chain.found || !finder_) return chain;
+    chain.found = true;
+    for (FoundFont& font : finder_->Find(family, bold))
+        chain.candidates.push_back({FaceIdFor(font.file, font.index, font.family, font.synthesizeBold), std::move(font.covers)});
     return chain;
 }
 
@@ -92,7 +44,7 @@ int FontLibrary::FaceFor(FontFamily family, bool bold, char32_t codepoint) {
     if (auto it = chain.byCodepoint.find(codepoint); it != chain.byCodepoint.end()) return it->second;
     int face = -1;
     for (const Candidate& c : chain.candidates)
-        if (FcCharSetHasChar(static_cast<const FcCharSet*>(c.charset), codepoint)) {
+        if (c.covers ? c.covers(codepoint) : ProvidesGlyph(c.face, codepoint)) {
             face = c.face;
             break;
         }

@@ -1,8 +1,9 @@
 #pragma once
-// FontLibrary: the fonts of the system, found through fontconfig and opened with SDL_ttf.
+// FontLibrary: the fonts a FontFinder offers (fontconfig on desktops, the page's own fonts in the
+// browser), opened with SDL_ttf.
 //
 //   FaceFor      the face that draws one character of a text in a family: the family's own
-//                font when it has the glyph, else the next font fontconfig ranks that has it
+//                font when it has the glyph, else the next font the finder ranks that has it
 //                (DejaVu Sans → WenQuanYi Micro Hei for Chinese → FreeSerif for music signs)
 //   Open         that face opened at a pixel size (kept open, owned by the library)
 //   EndFrame     closes the fonts no frame has used for a while
@@ -11,23 +12,24 @@
 // because the font has no bold weight of its own (WenQuanYi).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/font_finder.h"
 #include "engine/ui/text.h"
 
 typedef struct _TTF_Font TTF_Font;
-typedef struct _FcConfig FcConfig;
-typedef struct _FcFontSet FcFontSet;
 
 namespace engine {
 
 class FontLibrary {
 public:
-    FontLibrary();
+    FontLibrary();  ///< with MakeDefaultFontFinder()
+    explicit FontLibrary(std::unique_ptr<FontFinder> finder);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -58,10 +60,10 @@ private:
     };
     struct Candidate {
         int face = -1;
-        const void* charset = nullptr;  // FcCharSet owned by the chain's font set
+        std::function<bool(char32_t)> covers;  // empty: ask the font
     };
     struct Chain {
-        FcFontSet* fonts = nullptr;
+        bool found = false;
         std::vector<Candidate> candidates;
         std::unordered_map<char32_t, int> byCodepoint;
     };
@@ -73,7 +75,7 @@ private:
     Chain& ChainFor(FontFamily family, bool bold);
     int FaceIdFor(const std::string& file, int index, const std::string& familyName, bool synthesizeBold);
 
-    FcConfig* config_ = nullptr;
+    std::unique_ptr<FontFinder> finder_;  // before the chains: their coverage tests may use it
     bool ttfReady_ = false;
     std::vector<Face> faces_;
     std::map<std::pair<int, bool>, Chain> chains_;

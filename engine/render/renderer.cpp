@@ -346,7 +346,16 @@ void Renderer::DrawText(const Frame& frame, const DrawItem& item, const Text& te
             TextKey trial = key;
             trial.pixelSize = size;
             const RasterizedText* t = Rasterized(trial);
-            return t ? glm::ivec2(t->width, t->height) : glm::ivec2(0);
+            glm::ivec2 block = t ? glm::ivec2(t->width, t->height) : glm::ivec2(0);
+            // A wrapped text fits only with each word whole on its line ("Instrumen-ts" does not).
+            if (key.wrapWidth > 0 && block.x > 0)
+                for (std::string_view word : UnbreakableWords(key.text)) {
+                    TextKey single = trial;
+                    single.text = std::string(word);
+                    single.wrapWidth = 0;
+                    if (const RasterizedText* w = Rasterized(single)) block.x = std::max(block.x, w->width);
+                }
+            return block;
         });
     }
     const RasterizedText* raster = Rasterized(key);

@@ -331,3 +331,20 @@ TextBitmap RasterizeText(FontLibrary& fonts, std::string_view utf8, const TextSt
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::vector<std::string_view> UnbreakableWords(std::string_view utf8) {
+    std::vector<std::string_view> words;
+    for (std::size_t start = 0; start <= utf8.size();) {
+        const std::size_t end = std::min(utf8.find_first_of(" \n", start), utf8.size());
+        const std::string_view word = utf8.substr(start, end - start);
+        const auto cps = DecodeUtf8(word);
+        if (!word.empty() && std::none_of(cps.begin(), cps.end(), [](char32_t c) { return c >= 0x2E80; }))
+            words.push_back(word);
+        start = end + 1;
+    }
+    return words;
+}
+
+}  // namespace engine

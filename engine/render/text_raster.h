@@ -7,6 +7,7 @@
 //                  wrap width is given); each line split into runs of characters that one face
 //                  draws, so Latin, Cyrillic, Chinese and music signs all get real glyphs;
 //                  runs rendered with TTF_RenderUTF8_Blended and set on a shared baseline
+//   UnbreakableWords  what wrapping never cuts: a fitted text keeps each of them on one line
 //   LimitText      what of a text is drawn at most: kMaxTextCharacters in all and
 //                  kMaxLineCharacters a line, the rest elided with "…"; RasterizeText also
 //                  keeps the bitmap within kMaxTextSide pixels a side (lines cut, or dropped, with
@@ -51,5 +52,10 @@ inline constexpr int kMaxTextSide = 8192;
 std::string LimitText(std::string_view utf8, bool& elided);
 
 TextBitmap RasterizeText(FontLibrary& fonts, std::string_view utf8, const TextStyle& style);
+
+/// The words a wrapped text must keep whole: its space-separated parts, leaving out those with
+/// Chinese (or other CJK) characters, which break between characters. A text fits a box only
+/// if each of these fits its width on one line.
+std::vector<std::string_view> UnbreakableWords(std::string_view utf8);
 
 }  // namespace engine

@@ -90,4 +90,25 @@ void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : AllCanvases()) c->Layout();
 }
 
+std::optional<Rect> ScreenRectOf(const GameObject& go) {
+    if (auto* rt = go.GetComponent<RectTransform>())
+        if (Canvas* canvas = rt->canvas()) {
+            Canvas::ForceUpdateCanvases();
+            glm::vec2 lo{0}, hi{0};
+            bool first = true;
+            for (glm::vec2 corner : rt->CanvasCorners()) {
+                const glm::vec2 p = canvas->CanvasToScreen(corner);
+                lo = first ? p : glm::min(lo, p);
+                hi = first ? p : glm::max(hi, p);
+                first = false;
+            }
+            return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        }
+    if (Camera* camera = Camera::main()) {
+        const glm::vec2 p(camera->WorldToScreenPoint(go.transform().position()));
+        return Rect{p.x, p.y, 0, 0};
+    }
+    return std::nullopt;
+}
+
 }  // namespace engine

@@ -7,6 +7,8 @@
 // A canvas that renders for a camera is placed in that camera's world: centred on it and sized
 // to its orthographic view, so a pointer's world point falls on the canvas's colliders.
 
+#include <optional>
+
 #include "engine/core/component.h"
 #include "engine/ui/rect_transform.h"
 
@@ -40,5 +42,10 @@ public:
 protected:
     void Awake() override;
 };
+
+/// Where an object is on the screen, in screen pixels (origin lower left): the bounds of a
+/// canvas object's rectangle after layout, else the main camera's view of the object's position
+/// (an empty rectangle); nullopt when it is neither.
+std::optional<Rect> ScreenRectOf(const GameObject& go);
 
 }  // namespace engine

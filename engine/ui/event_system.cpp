@@ -64,6 +64,10 @@ void EventSystem::Process() {
     // With touches reported as the mouse, the mouse path already carries the first finger.
     const bool useTouches = !in.simulateMouseWithTouches && in.touchCount() > 0;
     if (in.GetMouseButtonDown(0)) PointerDown(-1, mouse);
+    // Two fingers down make every press a gesture (with touches reported as the mouse, the
+    // second finger is seen only here).
+    if (in.touchCount() > 1)
+        for (auto& [id, press] : presses_) press.gesture = true;
     if (presses_.count(-1) && mouse != lastMouse_) PointerMove(-1, mouse);
     if (in.GetMouseButtonUp(0)) PointerUp(-1, mouse);
     lastMouse_ = mouse;
@@ -88,6 +92,10 @@ void EventSystem::PointerDown(int id, glm::vec2 pos) {
     press.down = FindHandler<IPointerDownHandler>(press.data.target);
     press.click = FindHandler<IPointerClickHandler>(press.data.target);
     press.drag = FindHandler<IDragHandler>(press.data.target);
+    if (!presses_.empty()) {
+        press.gesture = true;
+        for (auto& [other, held] : presses_) held.gesture = true;
+    }
     presses_[id] = press;
     Send<IPointerDownHandler>(press.down, [&](IPointerDownHandler& h) { h.OnPointerDown(press.data); });
 }
@@ -98,6 +106,7 @@ void EventSystem::PointerMove(int id, glm::vec2 pos) {
     Press& p = it->second;
     p.data.delta = pos - p.data.position;
     p.data.position = pos;
+    if (glm::length(pos - p.data.pressPosition) > dragThreshold) p.gesture = true;
     if (!p.dragging && p.drag && glm::length(pos - p.data.pressPosition) > dragThreshold) {
         p.dragging = true;
         Send<IDragHandler>(p.drag, [&](IDragHandler& h) { h.OnBeginDrag(p.data); });
@@ -115,9 +124,10 @@ void EventSystem::PointerUp(int id, glm::vec2 pos) {
     // Up goes to the object that had the down, whatever the pointer is over now.
     Send<IPointerUpHandler>(FindHandler<IPointerUpHandler>(p.down.get()),
                             [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
+    if (glm::length(pos - p.data.pressPosition) > dragThreshold) p.gesture = true;
     p.data.target = RaycastAt(pos);
     GameObject* clickNow = FindHandler<IPointerClickHandler>(p.data.target);
-    if (!p.dragging && clickNow && clickNow == p.click.get())
+    if (!p.dragging && !p.gesture && clickNow && clickNow == p.click.get())
         Send<IPointerClickHandler>(p.click, [&](IPointerClickHandler& h) { h.OnPointerClick(p.data); });
     if (p.dragging) Send<IDragHandler>(p.drag, [&](IDragHandler& h) { h.OnEndDrag(p.data); });
 }

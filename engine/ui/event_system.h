@@ -5,7 +5,8 @@
 //                 (every handler component of that object hears it)
 //   pointer up    to that same handler when the pointer goes up, wherever it is then
 //   click         when the pointer goes up over the same click handler it went down on,
-//                 unless the press turned into a drag
+//                 unless it moved more than dragThreshold pixels while down or a second
+//                 finger touched meanwhile (a drag or a pinch is no click, drag handler or not)
 //   drag          begin / drag / end to the first drag handler once the pointer moved more
 //                 than dragThreshold pixels while down (scroll areas)
 // Handlers receive the pointer data; nothing in the application depends on it.
@@ -62,6 +63,7 @@ private:
         PointerEventData data;
         Ref<GameObject> down, click, drag;  ///< the objects whose handlers receive the press
         bool dragging = false;
+        bool gesture = false;  ///< moved beyond the threshold, or joined by another finger
     };
     void Process();
     void PointerDown(int id, glm::vec2 pos);

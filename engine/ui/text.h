@@ -1,7 +1,7 @@
 #pragma once
 // Text: UTF-8 text drawn in its rectangle; "\n" breaks lines. Size is in canvas units.
 // The font family is a role; the renderer finds a font for it that covers the text's script
-// (Latin, Cyrillic, Chinese) through fontconfig.
+// (Latin, Cyrillic, Chinese) through its FontFinder (engine/render/font_finder.h).
 //
 // Fitting: a text with a minFontSize draws smaller, when it does not fit its rectangle at its
 // font size, down to that readable minimum (lines are broken first when it wraps); a text

@@ -27,6 +27,13 @@ std::string AccessibilityController::CurrentDescription() const {
 // The words follow the note, the fingering, the naming and the language: all of them end up in
 // the text, so comparing the text is enough (and costs nothing while the chart is idle).
 void AccessibilityController::Update() {
+    // The screen layout sets the pictures' scale when it places them: mirror them again.
+    for (const auto& ref : mirrored)
+        if (engine::RectTransform* rect = ref.get(); rect && (rect->transform().localScale().x < 0) != options_.leftHanded) {
+            glm::vec3 scale = rect->transform().localScale();
+            scale.x = -scale.x;
+            rect->transform().SetLocalScale(scale);
+        }
     engine::Text* text = txtFingeringDescription.get();
     if (!text || !options_.describeFingering) return;
     std::string now = CurrentDescription();
@@ -42,16 +49,6 @@ void AccessibilityController::Apply() {
         if (options_.describeFingering) {
             shown_ = CurrentDescription();
             text->SetText(shown_);
-        }
-    }
-    if (engine::GameObject* band = hiddenWithDescription.get()) {
-        // The 3D edition hides the wordmark itself; only give back what this hid.
-        if (options_.describeFingering && band->activeSelf()) {
-            band->SetActive(false);
-            hidWordmark_ = true;
-        } else if (!options_.describeFingering && hidWordmark_) {
-            band->SetActive(true);
-            hidWordmark_ = false;
         }
     }
     for (const auto& ref : mirrored)

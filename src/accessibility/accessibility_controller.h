@@ -4,7 +4,7 @@
 //
 //   description   txtFingeringDescription tells the current fingering ("D6: top hole open, the
 //                 other five closed") in the current language and naming, while the choice is
-//                 on (it takes the wordmark's band, so the wordmark hides)
+//                 on (the screen layout gives it a row while it is shown)
 //   left-handed   the instrument (with its hole markers) and the fingering picture mirrored
 //   contrast      the HighContrastTheme on or off
 // Each Set… stores the choice at once.
@@ -23,7 +23,6 @@ public:
     // Scene configuration -------------------------------------------------------------------
     engine::Ref<MainSceneController> sceneController;
     engine::Ref<engine::Text> txtFingeringDescription;
-    engine::Ref<engine::GameObject> hiddenWithDescription;  ///< the wordmark
     std::vector<engine::Ref<engine::RectTransform>> mirrored;  ///< the instrument, the photo
     engine::Ref<HighContrastTheme> theme;
 
@@ -44,5 +43,4 @@ private:
     void Store();
     AccessibilityOptions options_;
     std::string shown_;
-    bool hidWordmark_ = false;
 };

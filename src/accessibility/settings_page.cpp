@@ -53,6 +53,7 @@ std::string SettingsPage::PrintCurrentChart() {
     const PrintChartResult result = PrintChart(request);
     if (!result.error.empty()) {
         engine::Log::Error("Print chart: " + result.error);
+        Open();  // the page says what failed
         say(FillPhrase(words.Text("PrintChartFailed"), {result.error}));
         return {};
     }

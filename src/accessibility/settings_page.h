@@ -2,9 +2,9 @@
 // SettingsPage: the page of the accessibility choices and the printable chart.
 //
 // Three toggles (the fingering in words, left-handed, high contrast) show the stored choices
-// when the page opens and change them at once; "Print chart" writes the PDF of the current
-// instrument in the current language and naming into the documents folder (print_chart.h) and
-// opens it, and says on the page where it went or what failed. The page closes with its close
+// when the page opens and change them at once. "Print chart" (the top bar's btnPrintChart) writes
+// the PDF of the current instrument in the current language and naming into the documents
+// folder (print_chart.h) and opens it; when that fails, this page opens and says why. The page closes with its close
 // button, a tap outside its card, or Escape.
 
 #include <string>

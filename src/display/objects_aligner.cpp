@@ -26,7 +26,8 @@ void SetOffsetMaxY(const Ref<RectTransform>& r, float y) {
 }
 void SetPianoPosition(std::size_t entry, glm::vec2 p) {
     auto* out = engine::Engine::Current().FindObjectOfType<OutputController>();
-    if (!out) return;
+    // A scene without piano position lists has its screen laid out for every shape already.
+    if (!out || out->newObjectsPianoPositions.empty()) return;
     if (entry >= out->newObjectsPianoPositions.size()) {
         engine::Log::Error("The screen shape needs piano position " + std::to_string(entry) + ", which the scene lacks");
         return;

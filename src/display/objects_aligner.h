@@ -5,6 +5,8 @@
 //   creation      the notch adjustment (isIphoneX), then the classification and its changes
 //   start         the Chinese-language adjustment
 //   RepositionTxtCurrentNote(isKeyboardActive)   3:4 screens only: the note text's two places
+// The shipped main scene hands it no rectangles and no piano position lists (its ScreenLayout
+// places everything on every shape); the shape it records is still what the keyboard reads.
 
 #include <array>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "catalogue/resources_loader.h"
 #include "display/note_label_view.h"
 #include "display/objects_aligner.h"
+#include "display/screen_layout.h"
 #include "engine/render/camera.h"
 #include "frame/constants.h"
 #include "frame/extensions.h"
@@ -267,8 +268,16 @@ void SetY(const engine::Ref<engine::RectTransform>& r, float y) {
 void OutputController::RotateFlute() {
     AnalyticsManager::LogEvent(AnalyticsEvents::Flip_click, "", "");
     isRotated = !isRotated;
+    // A hole marker on the instrument's picture turns with it; turning it once more would
+    // undo that and put the half-hole cover on the side away from the finger.
+    const engine::GameObject* flute = rectFlute ? &rectFlute->gameObject() : nullptr;
+    auto onFlute = [flute](const engine::GameObject* h) {
+        for (const engine::GameObject* p = h->parent(); p; p = p->parent())
+            if (p == flute) return true;
+        return false;
+    };
     for (auto& h : holes)
-        if (h) Turn(engine::Ref<engine::RectTransform>(h->GetComponent<engine::RectTransform>()));
+        if (h && !onFlute(h.get())) Turn(engine::Ref<engine::RectTransform>(h->GetComponent<engine::RectTransform>()));
     Turn(rectBtnImgPhoto);
     Turn(rectFlute);
     if (isPianoShown) {
@@ -277,6 +286,9 @@ void OutputController::RotateFlute() {
     } else {
         SetY(rectFlute, isRotated ? Constants::FLUTE_POS_Y : Constants::FLUTE_POS_Y_NOT_ROTATED);
     }
+    // The fixed heights above suit one screen shape; a scene with a layout fits the turned
+    // pictures between the top bar and the controls on every shape.
+    if (auto* layout = engine::Engine::Current().FindObjectOfType<ScreenLayout>()) layout->Apply();
 }
 
 void OutputController::ShowHidePiano() {
@@ -298,4 +310,5 @@ void OutputController::ShowHidePiano() {
     }
     if (auto* aligner = engine::Engine::Current().FindObjectOfType<ObjectsAligner>())
         aligner->RepositionTxtCurrentNote(isPianoShown);
+    if (auto* layout = engine::Engine::Current().FindObjectOfType<ScreenLayout>()) layout->Apply();
 }

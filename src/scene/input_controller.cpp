@@ -50,9 +50,16 @@ void InputController::Awake() {
     Wire(btnImgPhoto, this, &InputController::OnBtnImgPhotoClick);
     Wire(btnFlute, this, &InputController::OnBtnImgPhotoClick);
     Wire(btnCurrentNote, this, &InputController::OnBtnCurrentNoteClick);
-    Wire(btnHideFingeringPage, this, &InputController::OnBtnFingeringClick);
-    Wire(btnHideNamingPage, this, &InputController::OnBtnNamingClick);
+    // A close button closes, however its page was opened (a toggle here would open the page
+    // again when the page was opened from the title or the note's name).
+    Wire(btnHideFingeringPage, this, &InputController::OnBtnHideFingeringPageClick);
+    Wire(btnHideNamingPage, this, &InputController::OnBtnHideNamingPageClick);
     Wire(btnNotesType, this, &InputController::OnBtnNotesTypeClick);
+    // A page that is a button itself (its shade) closes when tapped outside its card.
+    if (OutputController* o = outputController.get())
+        for (const auto* page : {&o->fingeringPage, &o->namingPage})
+            if (engine::GameObject* go = page->get())
+                if (auto* shade = go->GetComponent<Button>()) Wire(shade, this, &InputController::ClosePages);
 }
 
 void InputController::OnEnable() {
@@ -157,15 +164,20 @@ void InputController::OnHelp3dButtonClick() { OpenPhraseLink("HelpLink3d", Analy
 void InputController::OnYoutubeButtonClick() { OpenPhraseLink("YoutubeLink", AnalyticsEvents::YouTube_click); }
 
 void InputController::OnPianoButtonClick() {
-    if (OutputController* o = outputController.get()) o->ShowHidePiano();
+    if (OutputController* o = outputController.get()) {
+        o->ShowHidePiano();
+        // The piano button's marker shows while the piano is on.
+        SetTriangles(btnPiano, o->isPianoShown);
+    }
     AnalyticsManager::LogEvent(AnalyticsEvents::Piano_click, "", "");
 }
 
 void InputController::OnBtnFingeringClick() {
     OutputController* o = outputController.get();
     if (!o) return;
-    o->SetIsFingeringPageActive(!o->IsFingeringPageActive());
-    if (o->IsNamingPageActive()) {
+    // The flag follows the page, so that a page opened another way closes with one press.
+    o->SetIsFingeringPageActive(!Shown(o->fingeringPage));
+    if (o->IsNamingPageActive() || Shown(o->namingPage)) {
         o->SetIsNamingPageActive(false);
         o->SetNamingPageActiveState(false);
         SetTriangles(btnNaming, false);
@@ -179,8 +191,8 @@ void InputController::OnBtnFingeringClick() {
 void InputController::OnBtnNamingClick() {
     OutputController* o = outputController.get();
     if (!o) return;
-    o->SetIsNamingPageActive(!o->IsNamingPageActive());
-    if (o->IsFingeringPageActive()) {
+    o->SetIsNamingPageActive(!Shown(o->namingPage));
+    if (o->IsFingeringPageActive() || Shown(o->fingeringPage)) {
         o->SetIsFingeringPageActive(false);
         o->SetFingeringPageActiveState(false);
         SetTriangles(btnFingering, false);
@@ -199,6 +211,8 @@ void InputController::OnBtnCurrentNoteClick() {
     OutputController* o = outputController.get();
     if (!o) return;
     o->SetNamingPageActiveState(!Shown(o->namingPage));
+    o->SetIsNamingPageActive(Shown(o->namingPage));
+    SetTriangles(btnNaming, Shown(o->namingPage));
     AnalyticsManager::LogEvent(AnalyticsEvents::NameSwitching_click,
                                Shown(o->namingPage) ? "closed [NoteName click]" : "opened [NoteName click]", "");
 }
@@ -207,6 +221,8 @@ void InputController::OnBtnNotesTypeClick() {
     OutputController* o = outputController.get();
     if (!o) return;
     o->SetFingeringPageActiveState(!Shown(o->fingeringPage));
+    o->SetIsFingeringPageActive(Shown(o->fingeringPage));
+    SetTriangles(btnFingering, Shown(o->fingeringPage));
     AnalyticsManager::LogEvent(AnalyticsEvents::Fingering_click,
                                Shown(o->fingeringPage) ? "closed [Flute click]" : "opened [Flute click]", "");
 }
@@ -222,6 +238,26 @@ void InputController::OnBtnDownClick() {
 }
 void InputController::OnBtnDownHold() {
     if (MainSceneController* c = sceneController.get()) c->PrevNote(false);
+}
+
+void InputController::OnBtnHideFingeringPageClick() {
+    ClosePages();
+    AnalyticsManager::LogEvent(AnalyticsEvents::Fingering_click, "opened [TopPanel click]", "");
+}
+
+void InputController::OnBtnHideNamingPageClick() {
+    ClosePages();
+    AnalyticsManager::LogEvent(AnalyticsEvents::NameSwitching_click, "opened [TopPanel click]", "");
+}
+
+void InputController::ClosePages() {
+    OutputController* o = outputController.get();
+    if (!o) return;
+    o->SetIsFingeringPageActive(false);
+    o->SetIsNamingPageActive(false);
+    o->SetFingeringPageActiveState(false);
+    o->SetNamingPageActiveState(false);
+    DisableTopBarTriangles();
 }
 
 void InputController::DisableTopBarTriangles() {

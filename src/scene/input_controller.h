@@ -3,10 +3,12 @@
 // the display. Escape sends the application to the background on Android and quits elsewhere;
 // S saves a screenshot ("test.png").
 //
-// The two page toggles of the top bar flip their page's flag (kept by the display) and show
-// or hide the page; the flute-title and note-name buttons flip a page's visibility only.
-// Usage events name the page's state before the click: a click that opens a page logs the
-// message that begins with "closed".
+// The two page toggles of the top bar, the flute title and the note name open or close a page;
+// the page's flag (kept by the display) and its top-bar triangle follow the page, so a page
+// closes with one press however it was opened. A page closes also with its close button, a tap
+// on its shade (a page object that is a button) and a tap on the row already chosen. Usage
+// events name the page's state before the click: a click that opens a page logs the message
+// that begins with "closed". The piano buttons' markers show while the piano is on.
 
 #include <vector>
 
@@ -65,6 +67,12 @@ public:
     void OnBtnDownHold();
     /// Hides the open-page marker (child 0) of every naming and fingering button.
     void DisableTopBarTriangles();
+    /// Closes whichever page is open: its flag, its triangles and the page itself. The close
+    /// buttons, a tap on a page's shade and a tap on the row already chosen call it.
+    void ClosePages();
+    /// The close buttons: close, and log as the top bar's toggle does.
+    void OnBtnHideFingeringPageClick();
+    void OnBtnHideNamingPageClick();
 
 protected:
     void Awake() override;

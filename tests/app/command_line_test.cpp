@@ -69,16 +69,20 @@ TEST(CommandLineTest, UsageExplainsEveryOption) {
 /// Runs the real program; returns its exit status and what it wrote to stderr.
 struct ProgramRun {
     int status = -1;
-    std::string err;
+    std::string out, err;
 };
 ProgramRun RunProgram(const std::string& args, const testing_support::TempDir& dir) {
     const std::string errFile = (dir.path() / "stderr.txt").string();
-    const std::string command = "VENTAGE_DATA_DIR='" + dir.str() + "' '" VENTAGE_APP "' " + args + " >/dev/null 2>'" + errFile + "'";
+    const std::string outFile = (dir.path() / "stdout.txt").string();
+    const std::string command =
+        "VENTAGE_DATA_DIR='" + dir.str() + "' '" VENTAGE_APP "' " + args + " >'" + outFile + "' 2>'" + errFile + "'";
     const int raw = std::system(command.c_str());
     ProgramRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::ifstream in(errFile);
     run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream outIn(outFile);
+    run.out.assign(std::istreambuf_iterator<char>(outIn), std::istreambuf_iterator<char>());
     return run;
 }
 
@@ -129,6 +133,14 @@ TEST(ProgramTest, HeadlessRunWritesTheScreenshot) {
     const ProgramRun run = RunProgram("--headless --frames 3 --size 270x480 --screenshot '" + shot.string() + "'", dir);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST(ProgramTest, HeadlessRunWithoutAFrameCountEndsOnTheMainScreen) {
+    testing_support::TempDir dir;
+    const ProgramRun run = RunProgram("--headless --size 270x480 --dump-tree", dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("MainSceneController"), std::string::npos);
+    EXPECT_EQ(run.out.find("Initializer"), std::string::npos);
 }
 
 }  // namespace

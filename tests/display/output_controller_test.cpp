@@ -438,6 +438,20 @@ TEST_F(OutputControllerTest, TwoRotationsRestoreEveryTurnedRectangleAndLogTwoFli
     EXPECT_THAT(analytics.Names(), ElementsAre("Flip_click", "Flip_click"));
 }
 
+TEST_F(OutputControllerTest, MarkersOnTheInstrumentTurnWithItOnce) {
+    Build();
+    // Markers drawn on the instrument's picture, as the main scene has them.
+    for (GameObject* h : holes) h->SetParent(&out->rectFlute->gameObject(), false);
+    out->RotateFlute();
+    EXPECT_TRUE(TurnedHalfway(*out->rectFlute));
+    for (GameObject* h : holes) {
+        // Upright in its parent, so turned halfway on the screen, half cover and all.
+        EXPECT_TRUE(Upright(*h->GetComponent<RectTransform>())) << h->name();
+        const auto c = h->GetComponent<RectTransform>()->CanvasCorners();
+        EXPECT_GT(c[0].y, c[1].y) << h->name() << ": its lower edge is on top now";
+    }
+}
+
 TEST_F(OutputControllerTest, PianoSwitchShowsHidesAndMovesItsObjects) {
     Build();
     out->ShowHidePiano();

@@ -67,7 +67,7 @@ protected:
         engine().RegisterScene("InitScene", scenes::BuildInitScene);
         engine().RegisterScene("MainScene", BuildMainSceneWithKeys);
         engine().LoadScene("InitScene");
-        Frames(130);
+        Frames(170);  // the first scene's two seconds, the switch, and the splash's fade
         main = engine().FindObjectOfType<MainSceneController>();
         keyboard = engine().FindObjectOfType<KeyboardController>();
         if (main) main->GetComponent<OutputController>()->ShowHidePiano();

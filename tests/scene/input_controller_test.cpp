@@ -116,7 +116,7 @@ TEST_F(InputControllerTest, VariantButtonsStepTheVariants) {
     EXPECT_EQ(controller->currentVariantIndex, 2);
 }
 
-TEST_F(InputControllerTest, PageTogglesFlipTheirFlagsAndLogTheStateBeforeTheClick) {
+TEST_F(InputControllerTest, PageFlagsFollowThePagesAndLogTheStateBeforeTheClick) {
     struct Step {
         const char* press;
         bool fingeringFlag, fingeringShown, fingeringTriangle;
@@ -130,14 +130,18 @@ TEST_F(InputControllerTest, PageTogglesFlipTheirFlagsAndLogTheStateBeforeTheClic
         // The naming page is open from the top bar: the fingering toggle closes it first.
         {"btnFingering", true, true, true, false, false, false, "Fingering_click(closed [TopPanel click])"},
         {"btnHideFingeringPage", false, false, false, false, false, false, "Fingering_click(opened [TopPanel click])"},
-        // The title and the note name flip a page's visibility only.
-        {"btnNotesType", false, true, false, false, false, false, "Fingering_click(closed [Flute click])"},
+        // The title and the note name open and close a page as the top bar does.
+        {"btnNotesType", true, true, true, false, false, false, "Fingering_click(closed [Flute click])"},
         {"btnNotesType", false, false, false, false, false, false, "Fingering_click(opened [Flute click])"},
         {"btnFingering", true, true, true, false, false, false, "Fingering_click(closed [TopPanel click])"},
-        {"btnNotesType", true, false, true, false, false, false, "Fingering_click(opened [Flute click])"},
-        {"btnCurrentNote", true, false, true, false, true, false, "NameSwitching_click(closed [NoteName click])"},
-        {"btnCurrentNote", true, false, true, false, false, false, "NameSwitching_click(opened [NoteName click])"},
-        {"btnHideNamingPage", false, false, false, true, true, true, "NameSwitching_click(closed [TopPanel click])"},
+        {"btnNotesType", false, false, false, false, false, false, "Fingering_click(opened [Flute click])"},
+        {"btnCurrentNote", false, false, false, true, true, true, "NameSwitching_click(closed [NoteName click])"},
+        {"btnCurrentNote", false, false, false, false, false, false, "NameSwitching_click(opened [NoteName click])"},
+        // A page opened from the title or the note name closes with one press of its close button.
+        {"btnNotesType", true, true, true, false, false, false, "Fingering_click(closed [Flute click])"},
+        {"btnHideFingeringPage", false, false, false, false, false, false, "Fingering_click(opened [TopPanel click])"},
+        {"btnCurrentNote", false, false, false, true, true, true, "NameSwitching_click(closed [NoteName click])"},
+        {"btnHideNamingPage", false, false, false, false, false, false, "NameSwitching_click(opened [TopPanel click])"},
     };
     for (const Step& s : steps) {
         analytics_.events.clear();
@@ -153,21 +157,16 @@ TEST_F(InputControllerTest, PageTogglesFlipTheirFlagsAndLogTheStateBeforeTheClic
     }
 }
 
-TEST_F(InputControllerTest, NamingFlagStaysTrueWhenANoteChangeHidesThePage) {
+TEST_F(InputControllerTest, APageANoteChangeHidOpensAgainWithOnePress) {
     Press("btnNaming");
     ASSERT_TRUE(output->namingPage->activeSelf());
-    Press("btnUp");  // the note changes: the page hides, the flag stays
+    Press("btnUp");  // the note changes: the page hides
     EXPECT_FALSE(output->namingPage->activeSelf());
-    EXPECT_TRUE(output->IsNamingPageActive());
     analytics_.events.clear();
-    Press("btnNaming");  // clears the flag, the page stays hidden
-    EXPECT_FALSE(output->IsNamingPageActive());
-    EXPECT_FALSE(output->namingPage->activeSelf());
-    Press("btnNaming");  // and this one opens it
+    Press("btnNaming");
     EXPECT_TRUE(output->IsNamingPageActive());
     EXPECT_TRUE(output->namingPage->activeSelf());
-    EXPECT_THAT(analytics_.Names(), ElementsAre("NameSwitching_click(opened [TopPanel click])",
-                                                "NameSwitching_click(closed [TopPanel click])"));
+    EXPECT_THAT(analytics_.Names(), ElementsAre("NameSwitching_click(closed [TopPanel click])"));
 }
 
 TEST_F(InputControllerTest, LinksOpenTheCurrentLanguagesPageAndLogTheLanguage) {

@@ -24,7 +24,7 @@ protected:
         engine().RegisterScene("InitScene", scenes::BuildInitScene);
         engine().RegisterScene("MainScene", [] { scenes::BuildMainScene({}); });
         engine().LoadScene("InitScene");
-        Frames(130);
+        Frames(170);  // the first scene's two seconds, the switch, and the splash's fade
         main = engine().FindObjectOfType<MainSceneController>();
         ASSERT_NE(main, nullptr);
         if (piano) main->GetComponent<OutputController>()->ShowHidePiano();
@@ -79,6 +79,51 @@ TEST_F(MainScreenTest, TheInstrumentsPageListsEveryInstrumentAndATapSwitches) {
     EXPECT_EQ(main->currentFlute->name, "WhistleF");
     EXPECT_FALSE(output->fingeringPage->activeSelf());
     EXPECT_EQ(output->txnNotesType->text(), "Tin whistle in F");
+}
+
+TEST_F(MainScreenTest, APageClosesWithOneTapOnItsShadeOrOnTheRowAlreadyChosenButNotOnItsCard) {
+    Start({540, 960});
+    auto* output = main->GetComponent<OutputController>();
+    auto* controls = main->GetComponent<InputController>();
+    Canvas* canvas = Canvas::AllCanvases().front();
+    auto tap = [&](glm::vec2 canvasPoint) {
+        input().MouseDown(0, canvas->CanvasToScreen(canvasPoint));
+        Frames(1);
+        input().MouseUp(0, canvas->CanvasToScreen(canvasPoint));
+        Frames(1);
+    };
+    auto centre = [](GameObject* go) {
+        const auto c = go->GetComponent<RectTransform>()->CanvasCorners();
+        return (c[0] + c[2]) * 0.5f;
+    };
+    GameObject* card = output->fingeringPage->FindChild("FingeringPageCard");
+    ASSERT_NE(card, nullptr);
+    const glm::vec2 belowCard{0, card->GetComponent<RectTransform>()->CanvasCorners()[0].y - 60};
+    // Opened from the title: a tap on the card's empty bottom keeps it, one on the shade closes it.
+    controls->OnBtnNotesTypeClick();
+    Frames(1);
+    tap({0, card->GetComponent<RectTransform>()->CanvasCorners()[0].y + 20});
+    EXPECT_TRUE(output->fingeringPage->activeSelf());
+    tap(belowCard);
+    EXPECT_FALSE(output->fingeringPage->activeSelf());
+    EXPECT_FALSE(output->IsFingeringPageActive());
+    // Opened from the top bar, the row already chosen closes it; the instrument stays.
+    controls->OnBtnFingeringClick();
+    Frames(1);
+    const std::string before = main->currentFlute->name;
+    GameObject* chosen = nullptr;
+    for (auto& f : main->flutes)
+        if (f.name == before) chosen = f.settingsButton.get();
+    ASSERT_NE(chosen, nullptr);
+    tap(centre(chosen));
+    EXPECT_FALSE(output->fingeringPage->activeSelf());
+    EXPECT_EQ(main->currentFlute->name, before);
+    // The names page opened from the note's name closes with one tap on its close button.
+    controls->OnBtnCurrentNoteClick();
+    Frames(1);
+    ASSERT_TRUE(output->namingPage->activeSelf());
+    tap(centre(output->namingPage->FindChild("Close")));
+    EXPECT_FALSE(output->namingPage->activeSelf());
 }
 
 TEST_F(MainScreenTest, TabletShapes) {

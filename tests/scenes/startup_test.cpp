@@ -5,6 +5,8 @@
 #include "audio/audio_controller.h"
 #include "display/output_controller.h"
 #include "engine/backend/headless_renderer.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
 #include "scene/main_scene_controller.h"
 #include "scenes/scene_builders.h"
 #include "scenes/staff.h"
@@ -51,6 +53,32 @@ TEST_F(StartupTest, FirstSceneSwitchesToTheMainSceneAfterTwoSecondsInTheBackgrou
     for (auto& m : log_.Messages()) EXPECT_NE(m.level, LogLevel::Error) << m.text;
     // The loader and the sound manager are scene content, so no singleton had to be made.
     EXPECT_FALSE(log_.Contains("[Singleton]"));
+}
+
+// The first frame shows the wordmark on the house colours, never a blank screen; once the main
+// scene is up it shows through a half-second fade, not a cut.
+TEST_F(StartupTest, TheWordmarkShowsFromTheFirstFrameAndFadesIntoTheMainScene) {
+    OffscreenRenderer renderer;
+    renderer.Attach(platform_);
+    Frames(1);
+    auto first = renderer.Render(engine());
+    ASSERT_NE(first, nullptr);
+    const glm::u8vec4 corner = first->GetPixel(5, 5);
+    EXPECT_LT(corner.r, 60);  // the house teal
+    EXPECT_GT(corner.b, 80);
+    GameObject* wordmark = GameObject::Find("Wordmark");
+    ASSERT_NE(wordmark, nullptr);
+    EXPECT_EQ(wordmark->GetComponent<Text>()->text(), "Ventage");
+    auto* group = GameObject::Find("Splash")->GetComponent<CanvasGroup>();
+    while (engine().activeScene().name() != "MainScene") Frames(1);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+    Frames(15);  // a quarter second into the fade: both scenes show
+    EXPECT_GT(group->alpha(), 0.3f);
+    EXPECT_LT(group->alpha(), 0.7f);
+    Frames(20);
+    EXPECT_EQ(GameObject::Find("Splash"), nullptr) << "the splash is gone";
+    auto after = renderer.Render(engine());
+    EXPECT_GT(after->GetPixel(270, 600).r, 200) << "the main screen's paper";
 }
 
 TEST(StaffTest, NotesSitOnTheRightLinesAndSpaces) {

@@ -181,8 +181,9 @@ TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
     if (GetParam() && !engine().FindObjectOfType<Manager3dMode>())
         GTEST_SKIP() << "the main scene does not build the 3D edition yet";
     const int frames = SoakFrames();
-    // Counts are taken every so many frames; those of the first fifth (the warm-up, when the
-    // screen first visits its pages, lists and prompts) only set the level to stay under.
+    // Counts are taken every so many frames; those of the warm-up (the first fifth, and on until
+    // every instrument was shown: the screen first visits its pages, lists, prompts and
+    // keyboards) only set the level to stay under.
     const int every = std::max(frames / 100, 10);
     const int warmUp = frames / 5;
     RandomUser user(20261223u + (GetParam() ? 1u : 0u), glm::vec2(kScreen));
@@ -226,7 +227,10 @@ TEST_P(MainScreenSoakTest, RandomInputNeitherCrashesNorGrowsTheObjects) {
         if (frame <= frames / 2) settled = {HeldBytes(), ResidentBytes()};
         last = {HeldBytes(), ResidentBytes()};
         const Counts now = Now();
-        Counts& peak = frame <= warmUp ? peakWarmUp : peakAfter;
+        // Each instrument has a keyboard of its own size: the warm-up lasts until every one has
+        // been shown, so that the level is that of the largest.
+        const std::size_t allFlutes = main ? main->flutes.size() : 0;
+        Counts& peak = frame <= warmUp || flutes.size() < allFlutes ? peakWarmUp : peakAfter;
         peak.objects = std::max(peak.objects, now.objects);
         peak.components = std::max(peak.components, now.components);
         for (const LogMessage& m : log_.Messages())

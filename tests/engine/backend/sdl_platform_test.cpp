@@ -208,3 +208,43 @@ TEST_F(SdlPlatformTest, TheLoopDrawsANewSceneOnlyOnceItHasStarted) {
     EXPECT_GE(drawn, 2) << "both scenes were drawn";
     EXPECT_EQ(drawnUnstarted, 0);
 }
+
+namespace {
+
+// Arms a call a second of game time after it starts, for the loop-turn test below.
+class DelayedCall : public Component {
+public:
+    bool fired = false;
+
+protected:
+    void Start() override {
+        Invoke([this] { fired = true; }, 1.0f);
+    }
+};
+
+}  // namespace
+
+// The turns a caller takes one at a time (the browser's loop): once nothing is pending they say
+// idle and how long to sleep, until the routine's wake; the sleep, told with Slept, is game time
+// the routine sees pass in the next turn, while a turn without it is clamped to a short frame.
+TEST_F(SdlPlatformTest, LoopTurnsSleepUntilTheNextRoutineAndCreditTheSleepToIt) {
+    ASSERT_NE(platform_, nullptr);
+    engine_->RegisterScene("Main", [] { GameObject::Create("call").AddComponent<DelayedCall>(); });
+    engine_->LoadScene("Main");
+    SdlLoopTurns turns(*engine_, *platform_, {});
+    for (int i = 0; i < 20 && !turns.Idle(); ++i) turns.Turn();
+    ASSERT_TRUE(turns.Idle()) << "the frames did not settle";
+    const DelayedCall* call = engine_->FindObjectOfType<DelayedCall>();
+    ASSERT_NE(call, nullptr);
+    const int sleep = turns.SleepMilliseconds();
+    ASSERT_GT(sleep, 100) << "settling took most of the second";
+    EXPECT_LE(sleep, 1000);
+
+    SDL_Delay(static_cast<Uint32>(sleep));
+    turns.Turn();  // not told of the sleep: a frame of at most maxFrameSeconds
+    EXPECT_FALSE(call->fired);
+    SDL_Delay(static_cast<Uint32>(sleep));
+    turns.Slept(sleep);
+    turns.Turn();
+    EXPECT_TRUE(call->fired) << "the sleep did not reach the routine";
+}

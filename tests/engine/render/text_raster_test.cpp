@@ -126,4 +126,13 @@ TEST(DecodeUtf8Test, InvalidBytesBecomeReplacementCharacters) {
     EXPECT_THAT(DecodeUtf8("\xED\xA0\x80"), ElementsAre(0xFFFD, 0xFFFD, 0xFFFD));  // surrogate
 }
 
+// The words a fitted, wrapped text keeps whole; Chinese breaks between characters instead.
+TEST_F(TextRasterTest, UnbreakableWordsAreTheSpacedWordsWithoutChinese) {
+    EXPECT_THAT(UnbreakableWords("Nombres de notas"), ElementsAre("Nombres", "de", "notas"));
+    EXPECT_THAT(UnbreakableWords("Инструменты"), ElementsAre("Инструменты"));
+    EXPECT_THAT(UnbreakableWords("  two\nlines "), ElementsAre("two", "lines"));
+    EXPECT_TRUE(UnbreakableWords("音名 乐器").empty());
+    EXPECT_TRUE(UnbreakableWords("").empty());
+}
+
 }  // namespace
