@@ -26,6 +26,7 @@
 #include "scene/input_controller.h"
 #include "scene/long_press_button.h"
 #include "scene/main_scene_controller.h"
+#include "scenes/accessibility_ui.h"
 #include "scenes/course_list_ui.h"
 #include "scenes/instrument_3d.h"
 #include "scenes/listen_ui.h"
@@ -471,6 +472,7 @@ void WireMain(const MainParts& m, const SceneOptions& options) {
                        {m.chrome.chart, &m.pictures.flute->gameObject(), &m.pictures.photo->gameObject(),
                         m.chrome.canvas->FindChild("Background"), &aligner});
     BuildOrnamentsUi(*m.chrome.canvas, *m.chrome.chart, main, output);
+    BuildAccessibilityUi(*m.chrome.canvas, *m.chrome.chart, main, input);
 }
 
 void BuildMain(const SceneOptions& options) {

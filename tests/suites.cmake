@@ -17,6 +17,8 @@ target_link_libraries(app_tests PRIVATE ventage_cli)
 target_compile_definitions(app_tests PRIVATE VENTAGE_APP="$<TARGET_FILE:ventage>")
 add_dependencies(app_tests ventage)
 ventage_test(scenes scenes)
+target_compile_definitions(scenes_tests PRIVATE VENTAGE_CHART_TOOL="$<TARGET_FILE:ventage-chart>")
+add_dependencies(scenes_tests ventage-chart)  # the printed chart
 ventage_test(services services)
 ventage_test(engine_backend engine/backend)
 target_link_libraries(engine_backend_tests PRIVATE PkgConfig::SDL2)  # sends SDL events
@@ -45,6 +47,15 @@ target_compile_definitions(tunes_tests PRIVATE VENTAGE_ABC_TOOL="$<TARGET_FILE:v
 add_dependencies(tunes_tests ventage-abc)
 ventage_test(ornaments ornaments)
 add_test(NAME phrase_files_and_pages COMMAND sh -c "python3 tools/phrases/check_phrases.py && python3 tools/pages/make_pages.py --check && python3 tools/ads/draw_banners.py --check" WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+ventage_test(accessibility accessibility)
+ventage_test(chart chart)
+target_link_libraries(chart_tests PRIVATE ventage_chart)
+target_compile_definitions(chart_tests PRIVATE VENTAGE_CHART_TOOL="$<TARGET_FILE:ventage-chart>")
+add_dependencies(chart_tests ventage-chart)
+ventage_test(install install)
+target_compile_definitions(install_tests PRIVATE VENTAGE_BUILD_DIR="${CMAKE_BINARY_DIR}" VENTAGE_CMAKE="${CMAKE_COMMAND}"
+                           VENTAGE_CPACK="${CMAKE_CPACK_COMMAND}")
+add_dependencies(install_tests ventage ventage-chart ventage-catalogue ventage_icons)
 # The authoring tools' own Python tests (tools/<tool>/tests), one ctest test per tool.
 file(GLOB VENTAGE_TOOL_TESTS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tools/*/tests)
 foreach(dir ${VENTAGE_TOOL_TESTS})

@@ -7,6 +7,7 @@
 #include "engine/backend/headless_audio.h"
 #include "engine/backend/headless_capture.h"
 #include "engine/platform/log.h"
+#include "engine/platform/resources_dir.h"
 
 namespace engine {
 
@@ -17,8 +18,7 @@ namespace {
 
 std::string ResolveResourcesDir(const std::string& asked) {
     if (!asked.empty()) return asked;
-    if (const char* env = std::getenv("VENTAGE_RESOURCES"); env && *env) return env;
-    return VENTAGE_DEFAULT_RESOURCES;
+    return FindResourcesDir();
 }
 
 }  // namespace

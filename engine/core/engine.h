@@ -63,7 +63,7 @@ private:
 
 struct EngineConfig {
     std::string applicationName;  ///< the window's title and the data folder's name (SdlWindowOptions)
-    std::string resourcesDir;  ///< packaged resources; empty = VENTAGE_RESOURCES or the build's folder
+    std::string resourcesDir;  ///< packaged resources; empty = FindResourcesDir() (platform/resources_dir.h)
     std::string dataDir;       ///< user data folder (settings); empty = the platform's
     std::string language;      ///< language asked for on the command line; empty = automatic
     PlatformBackend* platform = nullptr;  ///< not owned; nullptr = a quiet built-in one

@@ -128,18 +128,21 @@ void OutputController::ShowInstrument(const Flute& flute) {
 
 std::string OutputController::VariantLabel(const Note& note, int variant) {
     const engine::Localization& words = engine::Engine::Current().localization();
+    return VariantLabel(note, variant, [&words](const std::string& key) { return words.Text(key); });
+}
+
+std::string OutputController::VariantLabel(const Note& note, int variant, const PhraseLookup& text) {
     const std::string place = std::to_string(variant + 1), count = std::to_string(note.noteVariants.size());
-    std::string label = words.Text("VariantOf");
+    std::string label = text("VariantOf");
     if (label.empty()) {
-        label = words.Text("Variant") + place;  // phrase files without the counted form
+        label = text("Variant") + place;  // phrase files without the counted form
     } else {
-        for (auto [mark, value] : {std::pair{"{0}", &place}, std::pair{"{1}", &count}})
-            if (const std::size_t at = label.find(mark); at != std::string::npos) label.replace(at, 3, *value);
+        label = FillPhrase(label, {place, count});
     }
     if (variant < 0 || variant >= static_cast<int>(note.noteVariants.size())) return label;
     const std::string& reasonKey = note.noteVariants[static_cast<std::size_t>(variant)].reason;
     if (reasonKey.empty()) return label;
-    const std::string reason = words.Text(reasonKey);
+    const std::string reason = text(reasonKey);
     if (reason.empty()) {
         engine::Log::Warning("No phrase \"" + reasonKey + "\" for the reason of " + note.name + " variant " +
                              std::to_string(variant) + "; the label shows none");

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "accessibility/fingering_description.h"
 #include "catalogue/flute.h"
 #include "catalogue/note.h"
 #include "catalogue/note_naming.h"
@@ -75,6 +76,8 @@ public:
     void UpdateNaming(const Note& note, const NoteLabel& name);
     /// "Fingering 2 of 3", and the reason's text in the current language on a second line.
     static std::string VariantLabel(const Note& note, int variant);
+    /// The same in the language of `text` (the printed chart's).
+    static std::string VariantLabel(const Note& note, int variant, const PhraseLookup& text);
     void DisableHolesAll();
     void EnableHoles(const std::vector<int>& list, bool isHalf = false);
     void SetHoleState(int index, bool isActive, bool isHalf = false);

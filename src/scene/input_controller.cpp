@@ -1,5 +1,8 @@
 #include "scene/input_controller.h"
 
+#include <utility>
+
+#include "accessibility/focus_ring.h"
 #include "audio/audio_controller.h"
 #include "display/output_controller.h"
 #include "engine/core/engine.h"
@@ -90,12 +93,30 @@ void InputController::OnDisable() {
 
 void InputController::Update() {
     const engine::Input& in = engine::Engine::Current().input();
+    // Escape first closes an open page (the pages in pagesClosedByEscape here when the key
+    // comes up, others themselves when it goes down); only an Escape pressed with no page open
+    // leaves the application.
+    if (in.GetKeyDown(engine::KeyCode::Escape)) {
+        FocusRing* ring = focusRing.get();
+        engine::GameObject* canvas = ring ? ring->root.get() : nullptr;
+        engine::GameObject* page = canvas ? FindOpenPage(*canvas) : nullptr;
+        escapeClosesPage_ = page != nullptr;
+        // The two list pages have no Escape of their own: their close buttons do it.
+        const OutputController* output = outputController.get();
+        if (page && output && page == output->fingeringPage.get()) {
+            if (Button* close = btnHideFingeringPage.get()) close->Press();
+        } else if (page && output && page == output->namingPage.get()) {
+            if (Button* close = btnHideNamingPage.get()) close->Press();
+        }
+    }
     if (in.GetKeyUp(engine::KeyCode::Escape)) {
+        const bool pageWasOpen = std::exchange(escapeClosesPage_, false);
         for (auto page = pagesClosedByEscape.rbegin(); page != pagesClosedByEscape.rend(); ++page)
             if (engine::GameObject* p = page->get(); p && p->activeSelf()) {
                 p->SetActive(false);
                 return;
             }
+        if (pageWasOpen) return;  // it closed itself when the key went down
         if (engine::Application::isAndroid())
             engine::Application::MoveTaskToBack();
         else
@@ -103,6 +124,16 @@ void InputController::Update() {
         return;
     }
     if (in.GetKeyDown(engine::KeyCode::S)) engine::Application::CaptureScreenshot("test.png");
+    if (in.GetKeyDown(engine::KeyCode::Up)) OnBtnUpClick();
+    if (in.GetKeyDown(engine::KeyCode::Down)) OnBtnDownClick();
+    if (in.GetKeyDown(engine::KeyCode::Right)) OnBtnNextVariantClick();
+    if (in.GetKeyDown(engine::KeyCode::Left)) OnBtnPrevVariantClick();
+    if (in.GetKeyDown(engine::KeyCode::Space)) OnBtnPlayClick();
+    if (FocusRing* ring = focusRing.get()) {
+        const bool back = in.GetKey(engine::KeyCode::LeftShift) || in.GetKey(engine::KeyCode::RightShift);
+        if (in.GetKeyDown(engine::KeyCode::Tab)) ring->Move(back ? -1 : 1);
+        if (in.GetKeyDown(engine::KeyCode::Return)) ring->Press();
+    }
 }
 
 void InputController::OnBtnPlayClick() {

@@ -16,6 +16,7 @@
 #include "scene/long_press_button.h"
 #include "services/analytics_manager.h"
 
+class FocusRing;
 class MainSceneController;
 class OutputController;
 
@@ -45,6 +46,7 @@ public:
 
     engine::Ref<MainSceneController> sceneController;
     engine::Ref<OutputController> outputController;
+    engine::Ref<FocusRing> focusRing;  ///< optional: Tab and Enter do nothing without it
 
     // Handlers ------------------------------------------------------------------------------
     void OnBtnPlayClick();
@@ -81,4 +83,5 @@ protected:
 private:
     void OpenPhraseLink(const char* key, AnalyticsEvents event);
     std::vector<int> subscriptions_;
+    bool escapeClosesPage_ = false;  ///< the Escape held down found a page open
 };

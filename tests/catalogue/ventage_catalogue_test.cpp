@@ -12,27 +12,16 @@
 
 #include "catalogue/edata.h"
 #include "scratch_folder.h"
+#include "support/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error
-};
+using ToolRun = ProgramRun;
 
 ToolRun RunTool(const std::string& arguments) {
-    ToolRun run;
-    std::string command = std::string("'") + VENTAGE_CATALOGUE_TOOL + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunProgram(std::string("'") + VENTAGE_CATALOGUE_TOOL + "' " + arguments);
 }
 
 // Enough of a long problem list to see what is wrong.

@@ -16,6 +16,7 @@
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/edata.h"
 #include "catalogue/pitch.h"
+#include "engine/platform/resources_dir.h"
 #include "tunes/abc_reader.h"
 #include "tunes/midi_file.h"
 #include "tunes/tab.h"
@@ -31,7 +32,7 @@ constexpr std::string_view USAGE =
     "                     (X closed, / half, O open; + second octave) or \"out of range\"\n"
     "  --at-pitch         with an instrument: keep the tune's key, move it by octaves only\n"
     "  --midi OUT         write the tune as a MIDI file instead of printing it\n"
-    "  --resources DIR    the catalogue's resources (default " VENTAGE_DEFAULT_RESOURCES ")\n";
+    "  --resources DIR    the catalogue's resources (default: the application's, beside it)\n";
 
 int BadUsage(const std::string& message) {
     std::cerr << "ventage-abc: " << message << " (try --help)\n";
@@ -71,7 +72,7 @@ std::string Beats(tunes::Rational r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string file, instrument, midiOut, resources = VENTAGE_DEFAULT_RESOURCES;
+    std::string file, instrument, midiOut, resources = engine::FindResourcesDir(argv[0]);
     std::optional<int> number;
     bool atPitch = false;
     for (int i = 1; i < argc; ++i) {

@@ -23,6 +23,7 @@
 #include "catalogue/catalogue_check.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/edata.h"
+#include "engine/platform/resources_dir.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ constexpr std::string_view USAGE =
     "  Prints one problem per line; exits 0 when all is well, 1 otherwise, 2 on bad usage.\n"
     "  --dump   also print every record read, one per line; a note's ornaments one per line,\n"
     "           each step as [holes note beats]\n"
-    "  RESOURCES_DIR defaults to " VENTAGE_DEFAULT_RESOURCES "\n";
+    "  RESOURCES_DIR defaults to the folder the application uses (share/ventage beside it)\n";
 
 int BadUsage(const std::string& message) {
     std::cerr << "ventage-catalogue: " << message << " (try --help)\n";
@@ -171,5 +172,5 @@ int main(int argc, char** argv) {
         else
             resources = args[i];
     }
-    return Check(resources.empty() ? fs::path(VENTAGE_DEFAULT_RESOURCES) : fs::path(resources), dump);
+    return Check(resources.empty() ? fs::path(engine::FindResourcesDir(argv[0])) : fs::path(resources), dump);
 }

@@ -21,6 +21,7 @@
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/edata.h"
 #include "engine/backend/headless_capture.h"
+#include "engine/platform/resources_dir.h"
 #include "listen/note_judge.h"
 #include "listen/pitch_math.h"
 #include "listen/pitch_tracker.h"
@@ -59,8 +60,7 @@ std::string VerdictText(const HeardNote& n) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string file, instrument, noteName;
-    std::string resources = VENTAGE_DEFAULT_RESOURCES;
-    if (const char* env = std::getenv("VENTAGE_RESOURCES"); env && *env) resources = env;
+    std::string resources = engine::FindResourcesDir(argv[0]);  // VENTAGE_RESOURCES, or beside the program
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& to) {

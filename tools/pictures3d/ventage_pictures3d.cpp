@@ -11,7 +11,7 @@
 //   --stations 0,2,4     only these stations (with --screens)
 //   --flute NAME         show this flute's fingerings, on its family's instrument (with --screens):
 //                        DIR/NAME_station<N>_<holes>.png
-// Run from anywhere; resources come from the build's folder unless VENTAGE_RESOURCES says otherwise.
+// Run from anywhere; resources are found beside the program (engine/platform/resources_dir.h) unless VENTAGE_RESOURCES says otherwise.
 
 #include <SDL.h>
 
