@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/engine.h"
+#include "engine/platform/parallel.h"
 
 namespace {
 std::string Lower(std::string s) {
@@ -26,6 +27,11 @@ void AudioController::WaitForDecodeAhead() {
 
 void AudioController::DecodeAhead(const std::vector<std::string>& names) {
     StopDecodeAhead();
+#ifdef __EMSCRIPTEN__
+    // The browser edition has one thread (see ParallelFor): each clip decodes on its first play.
+    (void)names;
+    return;
+#endif
     const auto cache = engine::Engine::Current().sampleCache();
     std::vector<std::shared_ptr<engine::AudioClip>> clips;
     std::size_t bytes = 0;
@@ -41,9 +47,10 @@ void AudioController::DecodeAhead(const std::vector<std::string>& names) {
     if (clips.empty()) return;
     decoder_ = std::thread([this, clips = std::move(clips)] {
         for (const auto& c : clips) {
-            if (stopDecoding_) return;
+            if (stopDecoding_) break;
             c->Samples();
         }
+        engine::EndWorkThread();
     });
 }
 

@@ -37,7 +37,8 @@ public:
     void UnMuteSources(bool withMusic = true);
     /// Decodes the clips of these names (letter case ignored; unknown ones are passed over) in
     /// this order, on a worker thread, as many as the engine's decoded-sample budget holds;
-    /// they are kept among the recently decoded. A new call replaces the one under way.
+    /// they are kept among the recently decoded. A new call replaces the one under way. The
+    /// browser edition, which has one thread, does not decode ahead.
     void DecodeAhead(const std::vector<std::string>& names);
     /// Waits until the decoding asked for last has ended (for tests and benchmarks).
     void WaitForDecodeAhead();
