@@ -170,10 +170,10 @@ def help_page(texts, edition3d):
 
 
 def lesson_page(texts, number):
-    spec = LESSONS[number]
+    outline = LESSONS[number]
     lesson = need(texts, "LESSONS", number)
-    if len(lesson["parts"]) != spec["parts"]:
-        sys.exit("texts_%s.py: lesson %d has %d parts, not %d" % (texts.CODE, number, len(lesson["parts"]), spec["parts"]))
+    if len(lesson["parts"]) != outline["parts"]:
+        sys.exit("texts_%s.py: lesson %d has %d parts, not %d" % (texts.CODE, number, len(lesson["parts"]), outline["parts"]))
     nav = '<nav><a href="index.html">%s</a>%s</nav>' % (
         html.escape(texts.UI["index"]),
         ' <a href="lesson%d.html">%s</a>' % (number + 1, html.escape(texts.UI["next"])) if number < len(LESSONS) else "")
@@ -181,10 +181,10 @@ def lesson_page(texts, number):
     body = [nav, "<h1>%s</h1>" % html.escape(title), "<p>%s</p>" % lesson["intro"]]
     for i, (heading, words) in enumerate(lesson["parts"]):
         body.append("<h2>%s</h2>\n<p>%s</p>" % (html.escape(heading), words))
-        if i in spec["figures"]:
-            body.append(figures(texts, spec["figures"][i], 2))
-        if i in spec["tunes"]:
-            body.append('<p class="tune">%s</p>' % tune_text(texts, spec["tunes"][i]))
+        if i in outline["figures"]:
+            body.append(figures(texts, outline["figures"][i], 2))
+        if i in outline["tunes"]:
+            body.append('<p class="tune">%s</p>' % tune_text(texts, outline["tunes"][i]))
     body.append(nav)
     return page(texts.CODE, title, "\n".join(body))
 
